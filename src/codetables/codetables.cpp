@@ -52,14 +52,18 @@ bool leaveMunicipalityCode(Globals& GLO, const TBOPCINE& opc, Reporter& out) {
 }
 
 std::string codeShortDescription(DataStore& store, const std::string& label, const std::string& code) {
+  return codeText(store, label, code, "SKROPIS");
+}
+
+std::string codeText(DataStore& store, const std::string& label, const std::string& code, const std::string& field) {
   RecordFile file(store, label);
   if (file.open()) return {};
   Record rec = file.blank();
-  const int sifra = rec.index("SIFRA"), short_ = rec.index("SKROPIS");
-  if (sifra < 0 || short_ < 0) return {};
+  const int sifra = rec.index("SIFRA"), text = rec.index(field);
+  if (sifra < 0 || text < 0) return {};
   rec.setText(sifra, code);
   if (file.get("KEYSIFRA", rec)) return {};
-  return rec.text(short_);
+  return rec.text(text);
 }
 
 }  // namespace kdm

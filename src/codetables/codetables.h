@@ -29,5 +29,8 @@ bool leaveMunicipalityCode(Globals& GLO, const TBOPCINE& opc, Reporter& out);
 // The short description of a code of the code table `label` (TBVRSUPL,
 // TBVRSOBV, TBOSNOBR or TBOZNSTA); blank when the code is not there.
 std::string codeShortDescription(DataStore& store, const std::string& label, const std::string& code);
+// Another text of the record with the code: the long description
+// ("OPIS"), a municipality's name ("NAZIV"); blank when not there.
+std::string codeText(DataStore& store, const std::string& label, const std::string& code, const std::string& field);
 
 }  // namespace kdm

@@ -512,6 +512,10 @@ std::string rangeWhere(const LabelDef& d, const KeyRange& range, std::vector<std
     parts.push_back(quoted(d.fields[k.components[i]].name) + "=?");
     binds.emplace_back(&range.bounds, k.components[i]);
   }
+  for (int field : range.equal) {
+    parts.push_back(quoted(d.fields[field].name) + "=?");
+    binds.emplace_back(&range.bounds, field);
+  }
   if (k.excludeEmpty) parts.push_back(keptByKey(d, k));
   std::string s;
   for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? " AND " : "") + parts[i];

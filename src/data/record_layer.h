@@ -40,6 +40,9 @@ struct KeyRange {
   const KeyDef* key = nullptr;
   int fixed = 0;
   Record bounds;
+  // Further fields held to their value in `bounds`: a filter for what the
+  // key's leading components cannot hold (one obligor's rows by name).
+  std::vector<int> equal;
 };
 
 class DataStore {

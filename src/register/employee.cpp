@@ -224,4 +224,19 @@ bool saveEmployeeRow(Globals& GLO, DataStore& store, TBZAPOSL& rad, bool isNew, 
   return true;
 }
 
+bool deleteEmployeeRow(DataStore& store, std::int64_t rowid, Reporter& out) {
+  RecordFile file(store, TBZAPOSL::kLabel);
+  if (Error e = file.open()) {
+    out.message(failure("Greška kod otvaranja TBZAPOSL", e));
+    return false;
+  }
+  Record r = file.blank();
+  r.rowid = rowid;
+  if (Error e = file.erase(r)) {
+    out.message(failure("Greška kod brisanja TBZAPOSL", e));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace kdm

@@ -56,6 +56,9 @@ TBZAPOSL newEmployeeRow(const TBPOSLOD& pos);
 // row has none.
 TBZAPOSL copyEmployeeRow(const TBPOSLOD& pos, const APLPARAM& apl, const TBZAPOSL& highlighted);
 
+// Deletes the stored row `rowid`; its page-B rows in formed forms stay.
+bool deleteEmployeeRow(DataStore& store, std::int64_t rowid, Reporter& out);
+
 // The checks of "&Spremi", in order; false at the first refusal. Warnings
 // (a three-digit year, a combination missing from the matrix) are reported
 // and the checks go on. An amount the submission file cannot hold is

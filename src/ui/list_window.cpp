@@ -63,6 +63,7 @@ ListWindow::ListWindow(DataStore& store, ListDecl decl, QWidget* parent)
     button->setToolTip(b.toolTip);
     button->setAutoDefault(false);
     buttons_.emplace_back(b.action, button);
+    buttonTabs_.push_back(b.tab);
     buttonRow->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, a = b.action] { trigger(a); });
   }
@@ -116,21 +117,35 @@ ListWindow::~ListWindow() {
 }
 
 QPushButton* ListWindow::button(ListAction action) const {
-  for (auto& [a, b] : buttons_)
-    if (a == action) return b;
+  // A button of another tab is hidden and does not count.
+  const int tab = tabs_->currentIndex();
+  for (std::size_t i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i].first == action && (buttonTabs_[i] < 0 || buttonTabs_[i] == tab)) return buttons_[i].second;
   return nullptr;
 }
 
 void ListWindow::changeTab(int tab) {
   if (!ready_ || tab < 0 || tab >= static_cast<int>(decl_.tabs.size())) return;
   const ListTab& t = decl_.tabs[static_cast<std::size_t>(tab)];
+  for (std::size_t i = 0; i < buttons_.size(); ++i)
+    if (buttonTabs_[i] >= 0) buttons_[i].second->setVisible(buttonTabs_[i] == tab);
   const KeyDef* key = file_.def().key(t.key);
   // The highlighted record stays highlighted in the new order.
   std::optional<Record> keep;
   if (const Record* r = current()) keep = *r;
   Record bounds = file_.blank();
   if (decl_.bounds) decl_.bounds(bounds);
-  if (!model_->setRange(key, decl_.fixedComponents, bounds)) reporter_.message(model_->lastError().text);
+  // Held fields that lead the key narrow its range; the others filter.
+  int fixed = 0;
+  std::vector<int> equal;
+  for (const std::string& name : decl_.held) equal.push_back(file_.def().fieldIndex(name));
+  while (key && fixed < static_cast<int>(key->components.size())) {
+    auto it = std::find(equal.begin(), equal.end(), key->components[static_cast<std::size_t>(fixed)]);
+    if (it == equal.end()) break;
+    equal.erase(it);
+    ++fixed;
+  }
+  if (!model_->setRange(key, fixed, bounds, std::move(equal))) reporter_.message(model_->lastError().text);
   locatorLabel_->setText(t.locatorPrompt);
   locatorLabel_->setVisible(!t.locatorField.empty());
   locator_->setVisible(!t.locatorField.empty());
@@ -181,6 +196,8 @@ void ListWindow::refresh() {
   setCurrentRow(row);
 }
 
+void ListWindow::rebound() { changeTab(tabs_->currentIndex()); }
+
 void ListWindow::trigger(ListAction action) {
   QPushButton* b = button(action);
   if ((b && !b->isEnabled()) || (!b && action != ListAction::Close)) return;
@@ -203,7 +220,13 @@ void ListWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Insert: trigger(ListAction::Add); return;
     case Qt::Key_Delete: trigger(ListAction::Remove); return;
-    case Qt::Key_Escape: trigger(ListAction::Close); return;
+    case Qt::Key_Escape:
+      if (!button(ListAction::Close) && !isWindow() && !qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        event->ignore();  // to the form around the list
+        return;
+      }
+      trigger(ListAction::Close);
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (button(ListAction::Select)) trigger(ListAction::Select);

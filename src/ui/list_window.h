@@ -3,7 +3,8 @@
 // list shows part of a file.
 //
 // Keys: Enter (or a double click) takes the first of Odaberi and
-// Promijeni/Otvori the window has, Insert adds, Delete deletes, Esc closes,
+// Promijeni/Otvori the window has, Insert adds, Delete deletes, Esc closes
+// (a list inside a form without its own Zatvori leaves Esc to the form),
 // Home/End (with or without Ctrl) go to the first and last row. Typing in
 // the table goes to the locator, which moves to the first record at or
 // after the typed value in the tab's order. What the buttons do beyond
@@ -32,12 +33,13 @@ class QTabBar;
 
 namespace kdm::ui {
 
-enum class ListAction { Select, Add, Change, Remove, Print, Close, Help };
+enum class ListAction { Select, Add, Change, Remove, Copy, Print, Close, Help };
 
 struct ListButton {
   ListAction action;
   QString text;  // "&Dodaj"
   QString toolTip;
+  int tab = -1;  // shown on this tab only; -1 on every tab
 };
 
 struct ListTab {
@@ -55,9 +57,9 @@ struct ListDecl {
   std::vector<ListTab> tabs;
   std::vector<Column> columns;
   std::vector<ListButton> buttons;
-  // The first `fixedComponents` key components are held to the values
-  // `bounds` sets (the employee rows of one obligor); 0 lists every record.
-  int fixedComponents = 0;
+  // Fields held to the values `bounds` sets, in every tab (the employee
+  // rows of one obligor); none lists every record.
+  std::vector<std::string> held;
   std::function<void(Record&)> bounds;
 };
 
@@ -101,6 +103,9 @@ class ListWindow : public QWidget, public ToolbarTarget {
   void locate(const QString& text);
   // Reads the list again, keeping the highlighted row where it can.
   void refresh();
+  // Takes the range anew from the declaration's bounds (the record they
+  // come from changed) and reads the list again.
+  void rebound();
   // Runs an action as its button would.
   void trigger(ListAction action);
   // The frame's toolbar: moving through the rows, the locator, and the
@@ -132,6 +137,7 @@ class ListWindow : public QWidget, public ToolbarTarget {
   QLineEdit* locator_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
   std::vector<std::pair<ListAction, QPushButton*>> buttons_;
+  std::vector<int> buttonTabs_;  // per button: its tab, -1 for every tab
   WindowReporter reporter_;
 };
 

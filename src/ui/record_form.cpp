@@ -1,5 +1,7 @@
 #include "ui/record_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -71,7 +73,7 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
   }
   std::vector<QFormLayout*> pages;
   QTabWidget* tabs = nullptr;
-  if (decl_.pages.size() > 1) {
+  if (!decl_.pages.empty()) {
     tabs = new QTabWidget(this);
     layout->addWidget(tabs);
   }
@@ -150,6 +152,22 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
     }
   }
 
+  for (const FormList& l : decl_.lists) {
+    ListDecl list = l.list;
+    list.bounds = [this, bounds = l.bounds](Record& b) { bounds(record_, b); };
+    auto* w = new ListWindow(store_, std::move(list), this);
+    lists_.push_back(w);
+    if (l.page >= 0 && l.page < static_cast<int>(pages.size()))
+      pages[static_cast<std::size_t>(l.page)]->addRow(w);
+    else
+      layout->addWidget(w, 1);
+  }
+  if (tabs)
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) {
+      for (std::size_t i = 0; i < lists_.size(); ++i)
+        if (decl_.lists[i].page == page) lists_[i]->rebound();
+    });
+
   if (!decl_.note.isEmpty()) {
     auto* box = new QGroupBox(decl_.noteTitle, this);
     auto* text = new QLabel(decl_.note, box);
@@ -173,6 +191,13 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
     help_->setAutoDefault(false);
     connect(help_, &QPushButton::clicked, this, [this] { emit helpRequested(decl_.helpTopic); });
   }
+  for (const FormButton& own : decl_.buttons) {
+    QPushButton* b = buttons_->addButton(own.text, QDialogButtonBox::ActionRole);
+    b->setToolTip(own.toolTip);
+    b->setAutoDefault(false);
+    ownButtons_.push_back(b);
+    connect(b, &QPushButton::clicked, this, [this, run = own.run] { run(*this); });
+  }
   connect(buttons_, &QDialogButtonBox::accepted, this, &RecordForm::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &RecordForm::reject);
   layout->addWidget(buttons_);
@@ -184,6 +209,12 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
 }
 
 QPushButton* RecordForm::okButton() const { return buttons_->button(QDialogButtonBox::Ok); }
+
+QPushButton* RecordForm::ownButton(const QString& text) const {
+  for (QPushButton* b : ownButtons_)
+    if (b->text() == text) return b;
+  return nullptr;
+}
 
 QWidget* RecordForm::build(Bound& b) {
   const FormField& f = *b.decl;
@@ -200,6 +231,7 @@ QWidget* RecordForm::build(Bound& b) {
       if (b.picture && b.picture->kind == Picture::Kind::Number) edit->setAlignment(Qt::AlignRight);
       edit->setMinimumWidth(fm.horizontalAdvance(QString(std::clamp(chars, 2, 50), QLatin1Char('M'))) * 3 / 4 + 12);
       edit->setReadOnly(f.readOnly);
+      connect(edit, &QLineEdit::textEdited, this, [this, field = f.field] { typed_.insert(field); });
       return edit;
     }
     case FieldKind::DropList: {
@@ -357,10 +389,35 @@ bool RecordForm::takeAll() {
 bool RecordForm::leave(Bound& b) {
   if (!take(b)) return false;
   if (b.decl->onLeave && !b.decl->onLeave(record_, reporter_)) return false;
+  // Another widget of the same field, and the texts beside it, follow.
+  displayField(b.field);
+  reboundLists(b.decl->field);
   return true;
 }
 
+void RecordForm::displayField(int field) {
+  if (field < 0) return;
+  for (const Bound& o : bound_)
+    if (o.field == field) display(o);
+}
+
+void RecordForm::reboundLists(const std::string& left) {
+  for (std::size_t i = 0; i < lists_.size(); ++i) {
+    const auto& by = decl_.lists[i].boundBy;
+    if (std::find(by.begin(), by.end(), left) != by.end()) lists_[i]->rebound();
+  }
+}
+
 bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && !leaving_ && request_ != Request::View && request_ != Request::Delete) {
+    for (Bound& b : bound_) {
+      if (b.widget != watched || !b.decl->onEnter) continue;
+      b.decl->onEnter(record_, *this);
+      for (const Bound& o : bound_) display(o);
+      break;
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::FocusOut || leaving_ || request_ == Request::View || request_ == Request::Delete)
     return QDialog::eventFilter(watched, event);
   auto reason = static_cast<QFocusEvent*>(event)->reason();

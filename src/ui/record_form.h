@@ -16,11 +16,13 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data/record_layer.h"
 #include "ui/declarations.h"
+#include "ui/list_window.h"
 #include "ui/window_reporter.h"
 
 class QDialogButtonBox;
@@ -30,6 +32,8 @@ class QStatusBar;
 namespace kdm::ui {
 
 enum class FieldKind { Edit, DropList, Radio, Check };
+
+class RecordForm;
 
 // A drop list over a code table: the records of `label` in the order of
 // `key`, showing `shown` (and `detail` after it, when given), storing
@@ -59,15 +63,35 @@ struct FormField {
   // Run on leaving the field with the record as typed so far; false sends
   // the user back (the check reported why and which field).
   std::function<bool(const Record&, Reporter&)> onLeave;
+  // Run as the cursor enters the field; what it changes in the record is
+  // shown at once (an amount calculated from the others).
+  std::function<void(Record&, const RecordForm&)> onEnter;
   // A text shown beside the field (the description of a code), worked out
   // again whenever the form shows the record.
   std::function<QString(const Record&)> describe;
 };
 
+// A list inside a form: the records of another file that belong to the
+// form's record (the employee rows of an obligor), below the fields or on
+// a page of its own. Its range comes from the form's record as typed, and
+// is taken again when one of `boundBy` is left or its page is shown.
+struct FormList {
+  int page = -1;  // -1: below the fields
+  ListDecl list;
+  std::function<void(const Record& form, Record& bounds)> bounds;
+  std::vector<std::string> boundBy;
+};
+
+// A button of the form's own beside OK and Cancel ("Kontrola").
+struct FormButton {
+  QString text, toolTip;
+  std::function<void(RecordForm&)> run;
+};
+
 struct FormDecl {
   QString title;
   std::string label;
-  std::vector<QString> pages;  // tab captions; none or one: no tabs
+  std::vector<QString> pages;  // tab captions; none: no tabs
   std::vector<FormField> fields;
   QString okText = QStringLiteral("&U redu");
   QString cancelText = QStringLiteral("&Odustani");
@@ -78,6 +102,8 @@ struct FormDecl {
   // With a topic the form has a help button ("&Upute", or `helpText`)
   // asking for it.
   QString helpText, helpTopic;
+  std::vector<FormList> lists;
+  std::vector<FormButton> buttons;
 };
 
 // Asked before a form opened to delete deletes.
@@ -106,6 +132,13 @@ class RecordForm : public QDialog {
   QPushButton* helpButton() const { return help_; }
   // The text shown beside a field by its describe hook.
   QString description(const std::string& field) const;
+  // The lists of the declaration, in its order; their action hooks are the
+  // window's to set.
+  ListWindow* list(std::size_t i) const { return i < lists_.size() ? lists_[i] : nullptr; }
+  // Whether the user typed into the field since the form opened.
+  bool typedIn(const std::string& field) const { return typed_.count(field) > 0; }
+  // A button of the declaration's own, by its text.
+  QPushButton* ownButton(const QString& text) const;
 
   // Saves the record through the core; true when stored. Without it OK
   // only takes the fields.
@@ -139,6 +172,8 @@ class RecordForm : public QDialog {
   };
   QWidget* build(Bound& b);
   void display(const Bound& b);
+  void displayField(int field);
+  void reboundLists(const std::string& left);
   bool take(const Bound& b);
   bool leave(Bound& b);
 
@@ -151,6 +186,9 @@ class RecordForm : public QDialog {
   QDialogButtonBox* buttons_ = nullptr;
   QPushButton* help_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
+  std::vector<ListWindow*> lists_;
+  std::set<std::string> typed_;
+  std::vector<QPushButton*> ownButtons_;
   WindowReporter reporter_;
   bool leaving_ = false;
 };

@@ -15,12 +15,13 @@ RecordListModel::RecordListModel(RecordFile& file, std::vector<Column> columns, 
   range_.bounds = file_.blank();
 }
 
-bool RecordListModel::setRange(const KeyDef* key, int fixed, const Record& bounds) {
+bool RecordListModel::setRange(const KeyDef* key, int fixed, const Record& bounds, std::vector<int> equal) {
   beginResetModel();
   clearBlocks();
   range_.key = key;
   range_.fixed = fixed;
   range_.bounds = bounds;
+  range_.equal = std::move(equal);
   error_ = file_.count(range_, count_);
   if (error_) count_ = 0;
   endResetModel();

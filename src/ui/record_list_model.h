@@ -38,7 +38,8 @@ class RecordListModel : public QAbstractTableModel {
 
   // Shows the records of `key` whose first `fixed` components equal those
   // of `bounds`. False (and the list empty) when the store refuses.
-  bool setRange(const KeyDef* key, int fixed, const Record& bounds);
+  // `equal` holds further fields to their value in `bounds`.
+  bool setRange(const KeyDef* key, int fixed, const Record& bounds, std::vector<int> equal = {});
   const KeyRange& range() const { return range_; }
   const std::vector<Column>& columns() const { return columns_; }
 

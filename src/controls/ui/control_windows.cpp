@@ -12,21 +12,22 @@
 
 namespace kdm {
 
+Stablo* openStablo(DataStore& store, Globals& GLO, QWidget* parent) {
+  // The window the form and the messages belong to, known once it exists.
+  auto self = std::make_shared<QPointer<QWidget>>();
+  auto openRow = [&store, &GLO, self](Stablo::Request request) {
+    ui::WindowReporter out(*self);
+    return ui::runControlRowForm(store, GLO, static_cast<ui::Request>(request), out, *self);
+  };
+  auto print = [self] { ui::WindowReporter(*self).message(ui::kPrintingLater); };
+  auto* w = new Stablo(store, GLO, openRow, print, parent);
+  *self = w;
+  return w;
+}
+
 void registerControlWindows(MainFrame& frame) {
-  frame.registerWindow(QStringLiteral("Stablo"), [](MainFrame& f) -> QWidget* {
-    DataStore& store = f.store();
-    Globals& GLO = f.globals();
-    // The window the form and the messages belong to, known once it exists.
-    auto self = std::make_shared<QPointer<QWidget>>();
-    auto openRow = [&store, &GLO, self](Stablo::Request request) {
-      ui::WindowReporter out(*self);
-      return ui::runControlRowForm(store, GLO, static_cast<ui::Request>(request), out, *self);
-    };
-    auto print = [self] { ui::WindowReporter(*self).message(ui::kPrintingLater); };
-    auto* w = new Stablo(store, GLO, openRow, print);
-    *self = w;
-    return w;
-  });
+  frame.registerWindow(QStringLiteral("Stablo"),
+                       [](MainFrame& f) -> QWidget* { return openStablo(f.store(), f.globals()); });
 }
 
 }  // namespace kdm

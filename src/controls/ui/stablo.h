@@ -67,4 +67,8 @@ class Stablo : public QWidget {
   std::vector<QPushButton*> buttons_;
 };
 
+// The tree with its control-matrix form and its messages bound; a window
+// without a parent is a top-level window of its own.
+Stablo* openStablo(DataStore& store, Globals& GLO, QWidget* parent = nullptr);
+
 }  // namespace kdm

@@ -2,6 +2,8 @@
 
 #include "data/records.h"
 #include "register/obligor.h"
+#include "register/ui/employee_windows.h"
+#include "ui/printing_later.h"
 
 namespace kdm::ui {
 
@@ -26,18 +28,20 @@ ListDecl browseFirmeDeclaration() {
       {ListAction::Add, QStringLiteral("Dodaj"), QStringLiteral("Upis novog poslodavca")},
       {ListAction::Change, QStringLiteral("Otvori"), QStringLiteral("Promjena podataka za poslodavca")},
       {ListAction::Remove, QStringLiteral("Obriši"), QStringLiteral("Obriši označeni redak")},
+      {ListAction::Print, QStringLiteral("Ispiši"), QStringLiteral("Ispiši poslodavce na pisač")},
       {ListAction::Close, QStringLiteral("Zatvori"), QStringLiteral("Zatvori prozor")},
       {ListAction::Help, QStringLiteral("Upute"), QStringLiteral("Obveznik")},
   };
   return d;
 }
 
-FormDecl obligorFormDeclaration() {
+FormDecl browseZaposleniciDeclaration() {
   FormDecl d;
   d.title = QStringLiteral("Poslodavac i zaposlenici");
   d.label = "TBPOSLOD";
   d.okText = QStringLiteral("&Spremi");
   d.cancelText = QStringLiteral("&Prekini");
+  d.helpTopic = QStringLiteral("Evidencija obveznika-poslodavaca");
   FormField type{QStringLiteral("&Vrst obveznika:"), "VRSTOBVEZNIKA", "s2"};
   type.kind = FieldKind::DropList;
   type.codes = {"TBVRSOBV", "KEYSIFRA", "OPIS", "SIFRA"};
@@ -52,16 +56,17 @@ FormDecl obligorFormDeclaration() {
       {QStringLiteral("MB&G:"), "JMBG", "s13"},
       {QStringLiteral("&Naziv:"), "NAZIV", "s50"},
       {QStringLiteral("&Adresa:"), "ADRESA", "s50"},
-      {QStringLiteral("&Kontakt:"), "KONTAKT", "s50"},
-      {QStringLiteral("&Telefon:"), "TELEFON", "s10"},
+      {QStringLiteral("Kon&takt:"), "KONTAKT", "s50"},
+      {QStringLiteral("Te&lefon:"), "TELEFON", "s10"},
       {QStringLiteral("&E-mail adresa:"), "EMAIL", "s30"},
       {QStringLiteral("&Zadnji identifikator:"), "IDENTIFIKATOR", "n3"},
-      {QStringLiteral("&Obračunska godina"), "OBRGOD", "N04"},
+      {QStringLiteral("O&bračunska godina"), "OBRGOD", "N04"},
   };
+  d.lists = {employeeRowList()};
   return d;
 }
 
-RecordForm* openObligorForm(DataStore& store, Globals& GLO, Reporter& out, QWidget* parent) {
+RecordForm* openBrowseZaposlenici(DataStore& store, Globals& GLO, Reporter& out, QWidget* parent) {
   const bool isNew = GLO.ZahtjevPoslodavca == 1;
   TBPOSLOD pos;
   if (isNew)
@@ -70,8 +75,12 @@ RecordForm* openObligorForm(DataStore& store, Globals& GLO, Reporter& out, QWidg
     return nullptr;
   Record rec(*findLabel("TBPOSLOD"));
   toRecord(pos, rec);
-  auto* form = new RecordForm(store, obligorFormDeclaration(), isNew ? Request::Insert : Request::Change, rec, parent);
+  GLO.VrsObv = pos.VRSTOBVEZNIKA;
+  auto* form =
+      new RecordForm(store, browseZaposleniciDeclaration(), isNew ? Request::Insert : Request::Change, rec, parent);
   form->setAttribute(Qt::WA_DeleteOnClose);
+  form->resize(form->sizeHint().width(), std::max(form->sizeHint().height(), 760));
+  bindEmployeeRows(*form->list(0), *form, store, GLO);
   form->onChange = [&GLO](const std::string& field, Record& r) {
     if (field == "VRSTOBVEZNIKA") GLO.VrsObv = r.text(r.index("VRSTOBVEZNIKA"));
   };
@@ -113,9 +122,10 @@ ListWindow* openBrowseFirme(DataStore& store, Globals& GLO, QWidget* parent) {
         deleteObligor(GLO, store, number, w.reporter());
         w.refresh();
         return;
+      case ListAction::Print: w.reporter().message(kPrintingLater); return;
       default: return;
     }
-    RecordForm* form = openObligorForm(store, GLO, w.reporter(), &w);
+    RecordForm* form = openBrowseZaposlenici(store, GLO, w.reporter(), &w);
     if (!form) return;
     QObject::connect(form, &QDialog::finished, &w, [&w, &GLO, form](int) {
       if (form->response() != Response::Completed) return;

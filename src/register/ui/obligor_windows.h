@@ -1,6 +1,6 @@
-// The obligors' windows: the list of obligors and the obligor form, both
-// declarations over the list and form machinery; the rules are the
-// register's (register/obligor.h).
+// The obligors' windows: the list of obligors and the obligor window with
+// its employee rows, declarations over the list and form machinery; the
+// rules are the register's (register/obligor.h).
 #pragma once
 
 #include <QWidget>
@@ -13,7 +13,7 @@
 namespace kdm::ui {
 
 ListDecl browseFirmeDeclaration();
-FormDecl obligorFormDeclaration();
+FormDecl browseZaposleniciDeclaration();
 
 // The list of obligors. Dodaj, Otvori and Obriši set GLO.Firma and
 // GLO.ZahtjevPoslodavca and go to the obligor form (Obriši deletes at
@@ -21,9 +21,10 @@ FormDecl obligorFormDeclaration();
 // every change.
 ListWindow* openBrowseFirme(DataStore& store, Globals& GLO, QWidget* parent = nullptr);
 
-// The obligor form for GLO.ZahtjevPoslodavca (0 change, 1 new) and
-// GLO.Firma; nullptr when the obligor to change cannot be read (reported
-// through `out`). Spremi saves through saveObligor.
-RecordForm* openObligorForm(DataStore& store, Globals& GLO, Reporter& out, QWidget* parent = nullptr);
+// "Poslodavac i zaposlenici": the obligor of GLO.ZahtjevPoslodavca (0
+// change, 1 new) and GLO.Firma above, its employee rows below; nullptr when
+// the obligor to change cannot be read (reported through `out`). Spremi
+// saves the obligor through saveObligor.
+RecordForm* openBrowseZaposlenici(DataStore& store, Globals& GLO, Reporter& out, QWidget* parent = nullptr);
 
 }  // namespace kdm::ui

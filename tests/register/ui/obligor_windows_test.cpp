@@ -35,7 +35,7 @@ class ObligorWindows : public RegisterStore {
   }
   std::unique_ptr<RecordForm> newObligorForm() {
     GLO.ZahtjevPoslodavca = 1;
-    std::unique_ptr<RecordForm> f(openObligorForm(*store, GLO, out));
+    std::unique_ptr<RecordForm> f(openBrowseZaposlenici(*store, GLO, out));
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     f->show();
     QApplication::setActiveWindow(f.get());
@@ -56,7 +56,7 @@ class ObligorWindows : public RegisterStore {
 
 TEST_F(ObligorWindows, EveryFieldIsNamedByItsPrompt) {
   auto f = newObligorForm();
-  for (const FormField& d : obligorFormDeclaration().fields) {
+  for (const FormField& d : browseZaposleniciDeclaration().fields) {
     QWidget* w = f->fieldWidget(d.field);
     ASSERT_TRUE(w) << d.field;
     QString want = d.sameRow ? d.accessibleName : QString(d.prompt).remove('&');
@@ -112,7 +112,7 @@ TEST_F(ObligorWindows, EscCancelsAndTextOutsideTheCodePageIsRefusedAsTyped) {
 // Leaving a field runs its core check; a refusal shows the core's message
 // and puts the cursor where the core says.
 TEST_F(ObligorWindows, LeavingAFieldWithAFailingCheckReturnsToTheNamedField) {
-  FormDecl d = obligorFormDeclaration();
+  FormDecl d = browseZaposleniciDeclaration();
   for (FormField& f : d.fields)
     if (f.field == "MB01")
       f.onLeave = [this](const Record& r, Reporter& rep) {
