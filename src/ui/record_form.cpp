@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -184,7 +185,6 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
   buttons_->button(QDialogButtonBox::Ok)->setText(decl_.okText);
   buttons_->button(QDialogButtonBox::Cancel)->setText(decl_.cancelText);
   buttons_->button(QDialogButtonBox::Ok)->setDefault(true);
-  buttons_->button(QDialogButtonBox::Ok)->setVisible(request_ != Request::View);
   if (!decl_.helpTopic.isEmpty()) {
     help_ = buttons_->addButton(decl_.helpText.isEmpty() ? QStringLiteral("&Upute") : decl_.helpText,
                                 QDialogButtonBox::HelpRole);
@@ -198,6 +198,8 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
     ownButtons_.push_back(b);
     connect(b, &QPushButton::clicked, this, [this, run = own.run] { run(*this); });
   }
+  // After every button is added: the box shows its buttons as it lays them out.
+  buttons_->button(QDialogButtonBox::Ok)->setVisible(request_ != Request::View);
   connect(buttons_, &QDialogButtonBox::accepted, this, &RecordForm::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &RecordForm::reject);
   layout->addWidget(buttons_);
@@ -255,7 +257,12 @@ QWidget* RecordForm::build(Bound& b) {
           }
         }
       }
-      combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      // Long descriptions do not widen the form; the open list shows them whole.
+      combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      combo->setMinimumContentsLength(std::clamp(b.picture ? b.picture->width : 30, 30, 45));
+      int widest = 0;
+      for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+      combo->view()->setMinimumWidth(std::min(widest + 40, 900));
       connect(combo, &QComboBox::activated, this, [this, &b] {
         if (!take(b)) return;
         if (onChange) onChange(b.decl->field, record_);
@@ -274,6 +281,11 @@ QWidget* RecordForm::build(Bound& b) {
         box->addWidget(radio);
         b.values.push_back(f.choices[i].second);
       }
+      // A choice counts at once, by mouse or arrow keys, as a drop list's.
+      connect(buttons, &QButtonGroup::idToggled, this, [this, &b](int, bool checked) {
+        if (!checked || !take(b)) return;
+        if (onChange) onChange(b.decl->field, record_);
+      });
       return group;
     }
     case FieldKind::Check: return new QCheckBox(f.prompt, this);

@@ -73,7 +73,8 @@ std::string WindowReporter::fieldKey(const std::string& field) {
   return upper(colon == std::string::npos ? field : field.substr(colon + 1));
 }
 
-void WindowReporter::registerField(const std::string& field, QWidget* widget) { fields_[fieldKey(field)] = widget; }
+// A field shown twice (a name list and its code) is the first widget.
+void WindowReporter::registerField(const std::string& field, QWidget* widget) { fields_.emplace(fieldKey(field), widget); }
 
 QWidget* WindowReporter::fieldWidget(const std::string& field) const {
   auto it = fields_.find(fieldKey(field));

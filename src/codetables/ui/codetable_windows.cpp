@@ -240,7 +240,13 @@ ListDecl browseOpcineDeclaration() {
                {QStringLiteral("Šifra"), "SIFRA", "s4"},
                {QStringLiteral("Naziv općine"), "NAZIV", "s40"}};
   d.buttons = codeButtons(QStringLiteral("&Promijeni"), QStringLiteral("općina ili grad"));
-  d.buttons[4].text = QStringLiteral(" &Ispiši");
+  // One printed list per tab, each in that tab's order.
+  d.buttons.erase(d.buttons.begin() + 4);
+  const QString orders[] = {QStringLiteral("po rednom broju"), QStringLiteral("redom kako su upisane"),
+                            QStringLiteral("po nazivu")};
+  for (int tab = 2; tab >= 0; --tab)
+    d.buttons.insert(d.buttons.begin() + 4, {ListAction::Print, QStringLiteral(" &Ispiši"),
+                                             QStringLiteral("Ispis općina i gradova ") + orders[tab], tab});
   return d;
 }
 

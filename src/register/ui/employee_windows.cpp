@@ -24,15 +24,11 @@ TBZAPOSL rowOf(const Record& r) {
   return rad;
 }
 
-// A drop list of a code table's codes with the short description beside.
-FormField codeChoice(DataStore& store, const QString& prompt, const char* field, const char* picture,
-                     const char* label) {
+// A drop list of a code table's codes, each with its short description.
+FormField codeChoice(const QString& prompt, const char* field, const char* picture, const char* label) {
   FormField f{prompt, field, picture};
   f.kind = FieldKind::DropList;
   f.codes = {label, "KEYSIFRA", "SIFRA", "SIFRA", "SKROPIS"};
-  f.describe = [&store, field, label](const Record& r) {
-    return QString::fromStdString(codeShortDescription(store, label, r.text(r.index(field))));
-  };
   return f;
 }
 
@@ -168,9 +164,9 @@ FormDecl updateNewZaposleniDeclaration(DataStore& store, Globals& GLO, const TBP
       place,
       placeCode,
       member,
-      codeChoice(store, QStringLiteral("&Vrsta obračuna/ispravka"), "VRSTAUPLA", "s2", "TBVRSUPL"),
-      codeChoice(store, QStringLiteral("Osnova osig&uranja"), "OSNOVA1", "s2", "TBOSNOBR"),
-      codeChoice(store, QStringLiteral("Uvećani sta&ž"), "OSNOVA3", "s1", "TBOZNSTA"),
+      codeChoice(QStringLiteral("&Vrsta obračuna/ispravka"), "VRSTAUPLA", "s2", "TBVRSUPL"),
+      codeChoice(QStringLiteral("Osnova osig&uranja"), "OSNOVA1", "s2", "TBOSNOBR"),
+      codeChoice(QStringLiteral("Uvećani sta&ž"), "OSNOVA3", "s1", "TBOZNSTA"),
       year,
       month,
       from,

@@ -79,7 +79,7 @@ RecordForm* openBrowseZaposlenici(DataStore& store, Globals& GLO, Reporter& out,
   auto* form =
       new RecordForm(store, browseZaposleniciDeclaration(), isNew ? Request::Insert : Request::Change, rec, parent);
   form->setAttribute(Qt::WA_DeleteOnClose);
-  form->resize(form->sizeHint().width(), std::max(form->sizeHint().height(), 760));
+  form->resize(std::max(form->sizeHint().width(), 960), std::max(form->sizeHint().height(), 760));
   bindEmployeeRows(*form->list(0), *form, store, GLO);
   form->onChange = [&GLO](const std::string& field, Record& r) {
     if (field == "VRSTOBVEZNIKA") GLO.VrsObv = r.text(r.index("VRSTOBVEZNIKA"));

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "app/ui/main_frame.h"
@@ -252,6 +254,24 @@ TEST_F(CodeTableWindows, ObrisiAsksFirstAndIspisiSaysPrintingComesLater) {
   messages.clear();
   press(w, ListAction::Print);
   EXPECT_EQ(messages, std::vector<std::string>{kPrintingLater});
+}
+
+// Each order of the municipalities has its own print button, shown on its
+// tab only.
+TEST_F(CodeTableWindows, EachMunicipalityTabHasItsOwnPrintButton) {
+  ListWindow& w = show(openBrowseOpcine(*store, GLO));
+  QSet<QPushButton*> seen;
+  for (int tab = 0; tab < 3; ++tab) {
+    w.tabBar()->setCurrentIndex(tab);
+    int shown = 0;
+    for (auto* b : w.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral(" &Ispiši") && b->isVisibleTo(&w)) ++shown;
+    EXPECT_EQ(shown, 1) << tab;
+    QPushButton* print = w.button(ListAction::Print);
+    ASSERT_TRUE(print && print->isVisibleTo(&w));
+    seen.insert(print);
+  }
+  EXPECT_EQ(seen.size(), 3);
 }
 
 TEST_F(CodeTableWindows, EveryFormFieldIsNamedByItsPrompt) {
