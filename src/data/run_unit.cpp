@@ -105,6 +105,13 @@ Error RunUnit::stage(const std::string& source, const std::string& finalPath) {
   return makeError(ErrorCode::InvalidValue, "Not a delivery of this run: " + finalPath);
 }
 
+namespace {
+thread_local bool committedHere = false;
+}
+
+bool RunUnit::committedOnThisThread() { return committedHere; }
+void RunUnit::resetCommittedOnThisThread() { committedHere = false; }
+
 Error RunUnit::commit() {
   Database& db = store_.db();
   if (!tx_) return makeError(ErrorCode::DatabaseError, "The run has not begun");
@@ -119,6 +126,7 @@ Error RunUnit::commit() {
   if (Error e = faultPoint("run.commit")) return e;
   if (Error e = tx_->commit()) return e;
   committed_ = true;
+  committedHere = true;
   tx_.reset();
   // From here the store holds the new state, so nothing may stop the
   // renames short of the process ending (a test's kill); a rename that

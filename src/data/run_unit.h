@@ -58,6 +58,10 @@ class RunUnit {
   // the next open of the data directory.
   Error commit();
   bool committed() const { return committed_; }
+  // Whether a run on the calling thread committed since the last reset: a
+  // run stopped by its user may stop only before (its window asks this).
+  static bool committedOnThisThread();
+  static void resetCommittedOnThisThread();
 
  private:
   struct Delivery {

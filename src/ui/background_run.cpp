@@ -1,0 +1,120 @@
+#include "ui/background_run.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+
+#include "data/run_unit.h"
+
+namespace kdm::ui {
+
+namespace {
+
+// Thrown out of a report to unwind a run its user stopped.
+struct RunStopped {};
+
+}  // namespace
+
+// The worker's Reporter: everything goes to the window's reporter on the
+// window's thread. A message waits for its box, as in a run of the window's
+// own thread.
+class BackgroundRun::Forwarder : public Reporter {
+ public:
+  Forwarder(BackgroundRun& run) : run_(run) {}
+
+  void message(const std::string& text) override {
+    stopIfAsked();
+    QMetaObject::invokeMethod(
+        &run_,
+        [this, text] {
+          ++run_.messagesShown_;
+          run_.shown_.message(text);
+          --run_.messagesShown_;
+        },
+        Qt::BlockingQueuedConnection);
+  }
+  void status(const std::string& text) override {
+    stopIfAsked();
+    QMetaObject::invokeMethod(&run_, [this, text] { run_.shown_.status(text); }, Qt::QueuedConnection);
+  }
+  void progress(std::int64_t done, std::int64_t total) override {
+    stopIfAsked();
+    // Drawing every record would only slow the run; a step of the bar is enough.
+    if (total > 0 && done != total && done - lastShown_ < std::max<std::int64_t>(1, total / 200)) return;
+    lastShown_ = done;
+    QMetaObject::invokeMethod(&run_, [this, done, total] { run_.shown_.progress(done, total); }, Qt::QueuedConnection);
+  }
+  void focus(const std::string& field) override {
+    QMetaObject::invokeMethod(&run_, [this, field] { run_.shown_.focus(field); }, Qt::QueuedConnection);
+  }
+  void beep() override {
+    QMetaObject::invokeMethod(&run_, [this] { run_.shown_.beep(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  void stopIfAsked() {
+    if (run_.cancel_ && !RunUnit::committedOnThisThread()) throw RunStopped{};
+  }
+
+  BackgroundRun& run_;
+  std::int64_t lastShown_ = -1;
+};
+
+BackgroundRun::BackgroundRun(QWidget* window, WindowReporter& shown) : QObject(window), window_(window), shown_(shown) {}
+
+BackgroundRun::~BackgroundRun() {
+  if (running_) {
+    cancel_ = true;
+    waitForEnd();
+  }
+}
+
+bool BackgroundRun::start(const std::string& dataDir, Work work) {
+  if (running_) return false;
+  running_ = true;
+  cancel_ = false;
+  thread_.reset(QThread::create([this, dataDir, work = std::move(work)] {
+    RunUnit::resetCommittedOnThisThread();
+    Forwarder out(*this);
+    bool succeeded = false, stopped = false;
+    try {
+      std::unique_ptr<DataStore> store;
+      if (Error e = DataStore::open(dataDir, false, store))
+        out.message(e.text);
+      else
+        succeeded = work(*store, out);
+    } catch (const RunStopped&) {
+      stopped = true;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, succeeded, stopped] {
+          thread_->wait();
+          running_ = false;
+          if (stopped) shown_.status(kRunCancelled);
+          emit finished(succeeded && !stopped, stopped);
+        },
+        Qt::QueuedConnection);
+  }));
+  thread_->start();
+  return true;
+}
+
+void BackgroundRun::waitForEnd() {
+  if (!running_) return;
+  QEventLoop loop;
+  connect(this, &BackgroundRun::finished, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+bool BackgroundRun::mayClose() {
+  if (!running_) return true;
+  if (!shown_.ask(QString::fromUtf8(kStopRunQuestion))) return false;
+  cancel_ = true;
+  // The run waits for a message box of its own: it stops once that is
+  // answered, and the window closes when asked again.
+  if (messagesShown_ > 0) return false;
+  waitForEnd();
+  return true;
+}
+
+}  // namespace kdm::ui
