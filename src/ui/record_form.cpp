@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -26,6 +28,15 @@
 #include "platform/text.h"
 
 namespace kdm::ui {
+
+std::shared_ptr<const LabelDef> localLabel(std::string name, std::vector<FieldDef> fields) {
+  auto def = std::make_shared<LabelDef>();
+  def->label = def->prefix = def->table = std::move(name);
+  def->kind = FileKind::Text;
+  def->neverCreated = true;
+  def->fields = std::move(fields);
+  return def;
+}
 
 std::string notEncodableMessage(const QString& character) {
   return "Znak \"" + character.toStdString() + "\" ne može se zapisati (nije u kodnoj stranici 1250)";
@@ -181,6 +192,13 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(false);
   reporter_.setStatusLine(statusBar_);
+  if (decl_.progress) {
+    auto* bar = new QProgressBar(statusBar_);
+    bar->setMaximumWidth(240);
+    bar->setVisible(false);
+    statusBar_->addPermanentWidget(bar);
+    reporter_.setProgressBar(bar);
+  }
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons_->button(QDialogButtonBox::Ok)->setText(decl_.okText);
   buttons_->button(QDialogButtonBox::Cancel)->setText(decl_.cancelText);
@@ -458,14 +476,46 @@ void RecordForm::accept() {
   if (request_ != Request::Delete)
     for (Bound& b : bound_)
       if (b.decl->onLeave && !b.decl->readOnly && !b.decl->onLeave(record_, reporter_)) return;
+  if (isRunning()) return;
   if (onSave && !onSave(record_, reporter_)) return;
   response_ = Response::Completed;
-  QDialog::accept();
+  if (!decl_.stayOpen) QDialog::accept();
 }
 
 void RecordForm::reject() {
+  if (run_ && !run_->mayClose()) return;
   response_ = Response::Cancelled;
   QDialog::reject();
+}
+
+void RecordForm::closeEvent(QCloseEvent* event) {
+  if (run_ && !run_->mayClose()) return event->ignore();
+  QDialog::closeEvent(event);
+}
+
+bool RecordForm::runInBackground(BackgroundRun::Work work, std::function<void(bool, bool)> done) {
+  if (!run_) {
+    run_ = new BackgroundRun(this, reporter_);
+    connect(run_, &BackgroundRun::finished, this, [this](bool, bool) {
+      for (QAbstractButton* b : waiting_) b->setEnabled(true);
+      waiting_.clear();
+      unsetCursor();
+    });
+  }
+  if (run_->isRunning()) return false;
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = connect(run_, &BackgroundRun::finished, this, [connection, done](bool succeeded, bool cancelled) {
+    QObject::disconnect(*connection);
+    if (done) done(succeeded, cancelled);
+  });
+  // Cancel stays usable: it asks to stop the run.
+  for (QAbstractButton* b : buttons_->buttons())
+    if (b != buttons_->button(QDialogButtonBox::Cancel) && b->isEnabled()) {
+      b->setEnabled(false);
+      waiting_.push_back(b);
+    }
+  setCursor(Qt::BusyCursor);
+  return run_->start(store_.dir(), std::move(work));
 }
 
 }  // namespace kdm::ui

@@ -15,16 +15,20 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "data/catalogue.h"
 #include "data/record_layer.h"
+#include "ui/background_run.h"
 #include "ui/declarations.h"
 #include "ui/list_window.h"
 #include "ui/window_reporter.h"
 
+class QAbstractButton;
 class QDialogButtonBox;
 class QLabel;
 class QStatusBar;
@@ -91,6 +95,14 @@ struct FormButton {
 struct FormDecl {
   QString title;
   std::string label;
+  // A window of a process binds its fields to a record of its own (the
+  // year, month and obligor it works on): its fields, kept alive here.
+  std::shared_ptr<const LabelDef> local;
+  // OK runs the save hook and the form stays open (a process window's
+  // "&Obrada obveznika"); Cancel closes it.
+  bool stayOpen = false;
+  // A progress bar beside the status line, for long runs.
+  bool progress = false;
   std::vector<QString> pages;  // tab captions; none: no tabs
   std::vector<FormField> fields;
   QString okText = QStringLiteral("&U redu");
@@ -105,6 +117,9 @@ struct FormDecl {
   std::vector<FormList> lists;
   std::vector<FormButton> buttons;
 };
+
+// The record of a process window, from its fields ("GODINA" Short, ...).
+std::shared_ptr<const LabelDef> localLabel(std::string name, std::vector<FieldDef> fields);
 
 // Asked before a form opened to delete deletes.
 inline constexpr const char* kDeleteQuestion = "Jeste li sigurni da želite obrisati ovaj zapis?";
@@ -151,6 +166,14 @@ class RecordForm : public QDialog {
   // that cannot be read.
   bool takeAll();
 
+  // Runs `work` on a worker thread with its own connection to the store
+  // (BackgroundRun): OK and the form's own buttons wait meanwhile, reports
+  // show in this form, and closing the form asks first. `done` gets the
+  // result on this thread. False when a run is going.
+  bool runInBackground(BackgroundRun::Work work, std::function<void(bool succeeded, bool cancelled)> done);
+  bool isRunning() const { return run_ && run_->isRunning(); }
+  BackgroundRun* backgroundRun() const { return run_; }
+
  signals:
   void helpRequested(const QString& topic);
 
@@ -160,6 +183,7 @@ class RecordForm : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   struct Bound {
@@ -187,6 +211,8 @@ class RecordForm : public QDialog {
   QPushButton* help_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
   std::vector<ListWindow*> lists_;
+  BackgroundRun* run_ = nullptr;
+  std::vector<QAbstractButton*> waiting_;  // buttons held while a run goes
   std::set<std::string> typed_;
   std::vector<QPushButton*> ownButtons_;
   WindowReporter reporter_;

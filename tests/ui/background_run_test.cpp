@@ -3,7 +3,11 @@
 // they were; after the commit it runs to its end.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QApplication>
 #include <QWidget>
 
 #include <atomic>
@@ -15,6 +19,7 @@
 #include "data/run_unit.h"
 #include "temp_dir.h"
 #include "ui/background_run.h"
+#include "ui/record_form.h"
 
 namespace kdm::ui {
 namespace {
@@ -147,6 +152,56 @@ TEST_F(BackgroundRunTest, ClosingAsksAndStopsOrKeepsTheRun) {
   }
   gate = nullptr;
   WindowReporter::setQuestionHook({});
+  onMessage = {};
+}
+
+// A process window: fields of its own record, OK running the work in the
+// background while its buttons wait, the window staying open after it,
+// and Esc during the run asking before it stops the run.
+TEST_F(BackgroundRunTest, AProcessWindowRunsItsWorkAndStaysOpen) {
+  FormDecl d;
+  d.title = QStringLiteral("Obrada");
+  d.local = localLabel("LOC", {{"BROJ", FieldType::Short, 0, 0}});
+  d.stayOpen = true;
+  d.progress = true;
+  d.okText = QStringLiteral("&Obrada");
+  d.fields = {{QStringLiteral("&Broj"), "BROJ", "N3"}};
+  RecordForm form(*s.store, d, Request::Change, Record(*d.local));
+  std::atomic<bool> open{false};
+  gate = &open;
+  bool done = false, cancelled = false;
+  form.onSave = [&](Record& r, Reporter&) {
+    EXPECT_EQ(r.integer(r.index("BROJ")), 7);
+    return form.runInBackground(work(), [&](bool, bool c) { done = true, cancelled = c; });
+  };
+  form.show();
+  QApplication::setActiveWindow(&form);
+  auto* number = qobject_cast<QLineEdit*>(form.fieldWidget("BROJ"));
+  number->setFocus();
+  QTest::keyClicks(number, "7");
+  bool keptRunning = false;
+  onMessage = [&](const std::string& text) {
+    if (text != "before commit") return;
+    EXPECT_FALSE(form.okButton()->isEnabled());
+    EXPECT_TRUE(form.isRunning());
+    // Esc asks; "no" keeps the run and the window.
+    WindowReporter::setQuestionHook([&](QWidget*, const QString&) { return false; });
+    QTimer::singleShot(0, [&] {
+      form.reject();
+      keptRunning = form.isVisible() && form.isRunning();
+      open = true;
+    });
+  };
+  QTest::keyClick(&form, Qt::Key_Return);
+  form.backgroundRun()->waitForEnd();
+  EXPECT_TRUE(keptRunning);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.okButton()->isEnabled());
+  EXPECT_EQ(obligors(), 3);
+  WindowReporter::setQuestionHook({});
+  gate = nullptr;
   onMessage = {};
 }
 
