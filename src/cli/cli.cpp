@@ -23,6 +23,7 @@ int runCommandLine(int argc, char** argv) {
   cli::addCheckCommands(app, ctx);
   cli::addPayrollCommands(app, ctx);
   cli::addDbCommands(app, ctx);
+  cli::addTransferCommands(app, ctx);
 
   try {
     app.parse(argc, argv);

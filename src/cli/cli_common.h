@@ -112,5 +112,6 @@ void addRegisterCommands(CLI::App& app, Context& ctx);
 void addCheckCommands(CLI::App& app, Context& ctx);    // kdm check
 void addPayrollCommands(CLI::App& app, Context& ctx);  // kdm payroll
 void addDbCommands(CLI::App& app, Context& ctx);       // kdm db
+void addTransferCommands(CLI::App& app, Context& ctx); // kdm export, import, takeover
 
 }  // namespace kdm::cli

@@ -90,6 +90,16 @@ Error DataStore::open(const std::string& dir, bool create, std::unique_ptr<DataS
   return ok();
 }
 
+Error DataStore::openReadOnly(const std::string& dir, std::unique_ptr<DataStore>& out) {
+  const std::string path = joinPath(dir, Database::kFileName);
+  if (!fileExists(path)) return makeError(ErrorCode::FileNotFound, path);
+  std::unique_ptr<DataStore> store(new DataStore());
+  store->dir_ = dir;
+  if (Error e = Database::open(path, Database::Mode::ReadOnly, store->db_)) return e;
+  out = std::move(store);
+  return ok();
+}
+
 std::string DataStore::pathOf(const std::string& diskName) const { return joinPath(dir_, diskName); }
 
 Error DataStore::createSchema() {

@@ -52,6 +52,9 @@ class DataStore {
   // (Database::open); missing tables are created and an unmarked store of
   // ours is marked.
   static Error open(const std::string& dir, bool create, std::unique_ptr<DataStore>& out);
+  // Opens another installation's data directory to read only: nothing is
+  // created, finished or marked there.
+  static Error openReadOnly(const std::string& dir, std::unique_ptr<DataStore>& out);
 
   Database& db() { return *db_; }
   const std::string& dir() const { return dir_; }

@@ -61,6 +61,43 @@ Error Database::open(const std::string& path, Mode mode, std::unique_ptr<Databas
   return ok();
 }
 
+std::vector<std::string> Database::columnsOf(const std::string& table) {
+  std::vector<std::string> columns;
+  sqlite3_stmt* stmt = nullptr;
+  const std::string sql = "SELECT name FROM pragma_table_info(?1)";
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  }
+  sqlite3_finalize(stmt);
+  return columns;
+}
+
+Error Database::integrityCheck() {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+  std::string result;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return lastError(rc);
+  if (result != "ok") return makeError(ErrorCode::NotADatabase, result);
+  return ok();
+}
+
+Error Database::backupTo(Database& to) {
+  sqlite3_backup* backup = sqlite3_backup_init(to.db_, "main", db_, "main");
+  if (!backup) return to.lastError(sqlite3_errcode(to.db_));
+  int rc = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) return to.lastError(rc);
+  if (finished != SQLITE_OK) return to.lastError(finished);
+  return ok();
+}
+
 Error Database::pragmaValue(const char* name, std::int64_t& value) {
   sqlite3_stmt* stmt = nullptr;
   std::string sql = std::string("PRAGMA ") + name;

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <unordered_map>
 
@@ -94,6 +95,14 @@ class Database {
   // The error of the last failed call, with the store's text.
   Error lastError(int rc) const;
   bool tableExists(const std::string& table);
+  // The declared columns of a table, in order; empty when there is none.
+  std::vector<std::string> columnsOf(const std::string& table);
+  // SQLite's integrity check: ok, or DatabaseError with its first finding.
+  Error integrityCheck();
+  // Copies this whole database over `to` with SQLite's online backup in
+  // one step: a consistent snapshot of this one, and `to` replaced in one
+  // transaction, so a failure midway leaves it as it was.
+  Error backupTo(Database& to);
 
   // Transactions, nested as savepoints.
   Error begin();

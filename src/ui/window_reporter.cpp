@@ -24,13 +24,13 @@ WindowReporter::QuestionHook& questionSlot() {
 void WindowReporter::setQuestionHook(QuestionHook hook) { questionSlot() = std::move(hook); }
 void WindowReporter::setMessageHook(MessageHook hook) { hookSlot() = std::move(hook); }
 
-bool WindowReporter::ask(const QString& question) {
+bool WindowReporter::ask(const QString& question, const QString& title, const QString& yes, const QString& no) {
   if (questionSlot()) return questionSlot()(window_, question);
   QWidget* parent = window_ ? window_->window() : nullptr;
-  QMessageBox box(QMessageBox::Question, parent ? parent->windowTitle() : QString(), question,
-                  QMessageBox::Yes | QMessageBox::No, parent);
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Da"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("&Ne"));
+  QMessageBox box(QMessageBox::Question, !title.isEmpty() ? title : parent ? parent->windowTitle() : QString(),
+                  question, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(yes);
+  box.button(QMessageBox::No)->setText(no);
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }

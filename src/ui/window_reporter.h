@@ -46,7 +46,9 @@ class WindowReporter : public Reporter {
 
   // A Yes/No question in the window; true for Yes. Tests answer through
   // the question hook in place of a box.
-  bool ask(const QString& question);
+  // A question window of its own carries its caption and button texts.
+  bool ask(const QString& question, const QString& title = {}, const QString& yes = QStringLiteral("&Da"),
+           const QString& no = QStringLiteral("&Ne"));
   using QuestionHook = std::function<bool(QWidget* window, const QString& question)>;
   static void setQuestionHook(QuestionHook hook);
 

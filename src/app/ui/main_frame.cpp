@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/parameters.h"
+#include "transfer/transfer.h"
 #include "app/ui/about_dialog.h"
 #include "app/ui/help_window.h"
 #include "app/ui/menu_table.h"
@@ -32,9 +33,14 @@ const char* kHelpTopic = "kdmHelpTopic";
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// An item's text; "%Y" is the previous year of the program's clock.
+QString itemText(const MenuItemDef& item) {
+  return text(item.text).replace(QStringLiteral("%Y"), QString::number(previousYear()));
+}
+
 // "&4. Vrste obračuna/ispravka" -> "Vrste obračuna/ispravka".
 QString titleOf(const MenuItemDef& item) {
-  QString t = text(item.text).remove(QLatin1Char('&'));
+  QString t = itemText(item).remove(QLatin1Char('&'));
   t.remove(QRegularExpression(QStringLiteral("^\\w\\.\\s*")));
   return t.trimmed();
 }
@@ -118,7 +124,7 @@ void MainFrame::buildMenu() {
       menu->addSeparator();
       continue;
     }
-    QAction* a = menu->addAction(text(item.text));
+    QAction* a = menu->addAction(itemText(item));
     a->setStatusTip(text(item.hint));
     if (item.action == MenuAction::Exit) a->setMenuRole(QAction::NoRole);
     connect(a, &QAction::triggered, this, [this, &item] { choose(item); });

@@ -45,7 +45,7 @@ constexpr MenuItemDef kItems[] = {
     {Servisi, A::Separator, "", "", ""},
     {Servisi, A::Start, "&6. Export datoteka", "", "ExportDatoteka"},
     {Servisi, A::Start, "&7. Import datoteka", "", "ImportDatoteka"},
-    {Servisi, A::Start, "&8. Preuzimanje podatka iz 2004", "", "PreuzmiZaposlene"},
+    {Servisi, A::Start, "&8. Preuzimanje podatka iz %Y", "", "PreuzmiZaposlene"},
     {Servisi, A::Separator, "", "", ""},
     {Servisi, A::PrinterSetup, "&9. Izbor i podešavanje pisača ...", "Setup printer", ""},
 

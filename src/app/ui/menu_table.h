@@ -34,7 +34,7 @@ struct MenuDef {
 struct MenuItemDef {
   int menu;           // index into menus()
   MenuAction action;
-  const char* text;   // with its mnemonic
+  const char* text;   // with its mnemonic; "%Y" stands for the previous year
   const char* hint;   // shown in the status line when highlighted; may be empty
   const char* procedure;  // for Start and Parameters
 };

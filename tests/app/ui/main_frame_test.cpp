@@ -65,9 +65,11 @@ class Frame : public testing::Test {
   test::EmptyStore s;
   std::unique_ptr<MainFrame> frame;
   void SetUp() override {
+    setenv("KDM_TODAY", "2005-06-15", 1);  // the take-over's item names 2004
     frame = std::make_unique<MainFrame>(*s.store);
     frame->show();
   }
+  void TearDown() override { unsetenv("KDM_TODAY"); }
   QList<QMdiSubWindow*> children() { return frame->area()->subWindowList(); }
 };
 
