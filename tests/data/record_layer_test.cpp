@@ -272,6 +272,51 @@ TEST_F(RecordLayer, RangeReadsByOffsetRankAndNeighbour) {
   EXPECT_EQ(ids(rows), "23 24 ");
 }
 
+// A range's count is not taken again while nothing changed, so every
+// change, whoever makes it, must show in the next count: a write through
+// another handle, plain SQL on the same connection, a commit by another
+// connection, and a transaction's rows that are rolled back.
+TEST_F(RecordLayer, RangeCountsFollowEveryChange) {
+  for (int i = 0; i < 3; ++i) addEmployee(1, std::string(13, static_cast<char>('1' + i)), 31);
+  addEmployee(2, "4444444444444", 31);
+  RecordFile rad(store(), "TBZAPOSL");
+  ASSERT_FALSE(rad.open());
+  const int firm = rad.def().fieldIndex("REDBROJ");
+  KeyRange all{rad.def().key("KEYPREZIME"), 0, rad.blank()};
+  KeyRange first{rad.def().key("KEYRBRFIRME"), 1, rad.blank()};
+  first.bounds.setInteger(firm, 1);
+  auto counts = [&] {
+    std::int64_t a = -1, f = -1;
+    EXPECT_FALSE(rad.count(all, a));
+    EXPECT_FALSE(rad.count(first, f));
+    return std::to_string(a) + "/" + std::to_string(f);
+  };
+  ASSERT_EQ(counts(), "4/3");
+  EXPECT_EQ(counts(), "4/3");
+
+  addEmployee(1, "5555555555555", 31);
+  EXPECT_EQ(counts(), "5/4");
+  ASSERT_FALSE(store().db().exec("DELETE FROM TBZAPOSL WHERE JMBG='1111111111111'"));
+  EXPECT_EQ(counts(), "4/3");
+
+  std::unique_ptr<DataStore> other;
+  ASSERT_FALSE(DataStore::open(s.dir.path(), false, other));
+  File<TBZAPOSL> elsewhere(*other);
+  ASSERT_FALSE(elsewhere.open());
+  elsewhere.rec.REDBROJ = 1;
+  elsewhere.rec.JMBG = "6666666666666";
+  ASSERT_FALSE(elsewhere.insert());
+  EXPECT_EQ(counts(), "5/4");
+
+  {
+    Transaction tx(store().db());
+    ASSERT_FALSE(tx.error());
+    addEmployee(1, "7777777777777", 31);
+    EXPECT_EQ(counts(), "6/5");
+  }
+  EXPECT_EQ(counts(), "5/4");
+}
+
 TEST_F(RecordLayer, ViewsHaveTheirOwnPositionOverOneTable) {
   for (int i = 1; i <= 3; ++i) addEmployee(1, std::string(13, char('0' + i)), 31);
   RecordFile rad(store(), "TBZAPOSL"), rad1(store(), "RAD1");
