@@ -74,11 +74,11 @@ void readRow(sqlite3_stmt* st, Record& r) {
 
 Error DataStore::open(const std::string& dir, bool create, std::unique_ptr<DataStore>& out) {
   if (!isDirectory(dir))
-    return makeError(ErrorCode::PathNotFound, "Data directory not found: " + dir);
+    return makeError(ErrorCode::PathNotFound, "Mapa podataka nije pronađena: " + dir);
   std::string path = joinPath(dir, Database::kFileName);
   if (!create && !fileExists(path))
     return makeError(ErrorCode::FileNotFound,
-                     "No kdm data in " + dir + ": " + Database::kFileName + " is missing (run kdm init)");
+                     "U mapi " + dir + " nema podataka programa kdm: nedostaje " + Database::kFileName + " (pokrenite kdm init)");
   std::unique_ptr<DataStore> store(new DataStore());
   store->dir_ = dir;
   Error e = Database::open(path, create ? Database::Mode::Create : Database::Mode::OpenExisting, store->db_);
@@ -203,7 +203,7 @@ RecordFile::~RecordFile() { close(); }
 Error RecordFile::open(OpenMode mode) {
   if (!def_) return makeError(ErrorCode::UnknownLabel, std::string(errorText(ErrorCode::UnknownLabel)) + ": " + label_);
   if (def_->kind != FileKind::Keyed)
-    return makeError(ErrorCode::UnknownLabel, def_->label + " is a text file, not a keyed file");
+    return makeError(ErrorCode::UnknownLabel, def_->label + " je tekstualna datoteka, a ne datoteka s ključevima");
   if (open_) close();
   if (def_->neverCreated && !store_.db().tableExists(def_->table))
     return makeError(ErrorCode::FileNotFound, std::string(errorText(ErrorCode::FileNotFound)) + ": " + def_->diskName);
@@ -387,7 +387,7 @@ Error RecordFile::validate(const Record& rec) const { return validateRecord(*def
 Error RecordFile::write(Record& rec, bool insertRow, bool layer) {
   if (Error e = requireOpen()) return e;
   if (!rec.valid() || rec.def().table != def_->table)
-    return makeError(ErrorCode::InvalidValue, "A record of another file was given to " + def_->label);
+    return makeError(ErrorCode::InvalidValue, "Datoteci " + def_->label + " predan je zapis druge datoteke");
   if (!insertRow && rec.rowid == 0) return makeError(ErrorCode::RecordNotFound);
   if (layer && insertRow)
     if (Error e = assignAutoNumbers(rec)) return e;
@@ -718,7 +718,7 @@ Error RecordFile::rangeRead(const KeyRange& range, const Record* from, bool forw
 Error RecordFile::empty() {
   if (Error e = requireOpen()) return e;
   if (mode_ != OpenMode::Exclusive)
-    return makeError(ErrorCode::FileLocked, def_->diskName + " must be opened exclusively to be emptied");
+    return makeError(ErrorCode::FileLocked, "Datoteka " + def_->diskName + " mora biti otvorena isključivo da bi se ispraznila");
   if (Error e = store_.db().exec("DELETE FROM " + quoted(def_->table))) return e;
   store_.touched(def_->table);
   return ok();

@@ -120,7 +120,7 @@ TEST_F(RecordLayer, YearValidationOnTheRecordLayerOnly) {
     r.setInteger(year, y);
     Error e = osi.insert(r);
     EXPECT_EQ(e.kind(), ErrorCode::OutOfRange);
-    EXPECT_EQ(e.text, "Obračunska godina must be between 2001 and 2100");
+    EXPECT_EQ(e.text, "Obračunska godina mora biti od 2001 do 2100");
   }
   for (int y : {2001, 2100}) {
     r.setInteger(year, y);
@@ -148,14 +148,14 @@ TEST_F(RecordLayer, ObligorNumbersAndAmountsThatEveryFileCanHold) {
     const char* value;
     const char* refusal;  // empty: stored
   } cases[] = {
-      {"TBPOSLOD", "REDBROJ", "-5", "Redni broj obveznika must be between 1 and 999"},
-      {"TBPOSLOD", "REDBROJ", "0", "Redni broj obveznika must be between 1 and 999"},
-      {"TBPOSLOD", "REDBROJ", "1000", "Redni broj obveznika must be between 1 and 999"},
+      {"TBPOSLOD", "REDBROJ", "-5", "Redni broj obveznika mora biti od 1 do 999"},
+      {"TBPOSLOD", "REDBROJ", "0", "Redni broj obveznika mora biti od 1 do 999"},
+      {"TBPOSLOD", "REDBROJ", "1000", "Redni broj obveznika mora biti od 1 do 999"},
       {"TBPOSLOD", "REDBROJ", "999", ""},
       {"TBZAPOSL", "IZNOS8", "1234567890123.00",
-       "Iznos IV.8 must be between -999999999999.99 and 999999999999.99"},
+       "Iznos IV.8 mora biti od -999999999999.99 do 999999999999.99"},
       {"TBZAPOSL", "IZNOS10", "-1000000000000.00",
-       "Iznos IV.10 must be between -999999999999.99 and 999999999999.99"},
+       "Iznos IV.10 mora biti od -999999999999.99 do 999999999999.99"},
       {"TBZAPOSL", "IZNOS11", "999999999999.99", ""},
       {"TBZAPOSL", "IZNOS9", "-999999999999.99", ""},
   };
@@ -454,7 +454,7 @@ TEST_F(RecordLayer, UniqueAndDuplicateKeysOfCodeTablesAndWorkingFiles) {
     std::int64_t stored = 0;
     Error e = importCsv(store(), *findLabel(c.label), c.csv, stored);
     if (c.refusal)
-      EXPECT_EQ(e.text, std::string("line 3: Creating a record with a duplicate key: ") + c.refusal) << c.label;
+      EXPECT_EQ(e.text, std::string("redak 3: Zapis s istim ključem već postoji: ") + c.refusal) << c.label;
     else
       EXPECT_EQ(stored, 2) << c.label << " " << e.text;
   }
