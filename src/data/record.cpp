@@ -46,7 +46,7 @@ Error checkFits(const Record& rec, int i) {
                          fieldName(def, i) + ": " + errorText(ErrorCode::NotEncodable));
       if (charCount(t) > static_cast<std::size_t>(f.width))
         return makeError(ErrorCode::TextTooLong, fieldName(def, i) + ": " + errorText(ErrorCode::TextTooLong) +
-                                                     " (dužina polja: " + std::to_string(f.width) + ")");
+                                                     " (duljina polja: " + std::to_string(f.width) + ")");
       return ok();
     }
     case FieldType::Short:

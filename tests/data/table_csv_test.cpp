@@ -61,7 +61,7 @@ TEST_F(TableCsv, FirstFailingRowNamedAndNothingStored) {
     const char* message;
   } cases[] = {
       {"SIFRA,NAZIV\n1333,ZAGREB\n1333,SPLIT\n", "redak 3: Zapis s istim ključem već postoji: OPC:KeySifra"},
-      {"SIFRA,NAZIV\n1333,ZAGREB\n12345,SPLIT\n", "redak 3: OPC:SIFRA: Tekst je duži od polja (dužina polja: 4)"},
+      {"SIFRA,NAZIV\n1333,ZAGREB\n12345,SPLIT\n", "redak 3: OPC:SIFRA: Tekst je duži od polja (duljina polja: 4)"},
       {"SIFRA,NAZIV,POREZ\n1333,ZAGREB,1.234\n", "redak 2: OPC:POREZ: \"1.234\" nije broj s dozvoljenim brojem decimala"},
       {"SIFRA,NAZIV,REDBROJ\n1333,ZAGREB,x\n", "redak 2: OPC:REDBROJ: \"x\" nije cijeli broj"},
       {"SIFRA,NAZIV\n1333,ZAGREB,EXTRA\n", "redak 2: redak ima polja: 3, a zaglavlje: 2"},
