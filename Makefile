@@ -39,7 +39,7 @@ build: configure
 # demonstration set the first time (later runs keep what the user changed).
 run: build
 	@$(BUILD)/kdm --data demo-data init --demo >$(BUILD)/demo-init.log 2>&1 \
-	  || grep -q "already holds obligors" $(BUILD)/demo-init.log \
+	  || grep -q "već sadrži obveznike" $(BUILD)/demo-init.log \
 	  || { cat $(BUILD)/demo-init.log; exit 1; }
 	@tail -1 $(BUILD)/demo-init.log
 	$(BUILD)/kdm --data demo-data

@@ -60,8 +60,11 @@ void measure(const char* label, const char* firstKey, const char* secondKey, lon
   if (file.open()) std::abort();
   ui::RecordListModel model(file, {{"MBG", "JMBG", "s13"}, {"Prezime i ime", "PREZIME", "s36"},
                                    {"Bruto", "IZNOS7", "N-_15`2"}});
+  // The view as a list window sets it up.
   QTableView view;
+  view.verticalHeader()->hide();
   view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
   view.resize(1000, 700);
   view.setModel(&model);
   view.show();

@@ -65,7 +65,7 @@ int show(Context& ctx, long long number) {
   TBIZLAZ row;
   std::vector<TBIZLAZ1> findings;
   if (!readCheckedRecord(*store, number, row, findings)) {
-    ctx.out.message("The last check has no record " + std::to_string(number));
+    ctx.out.message("Zadnja kontrola nema slog broj " + std::to_string(number));
     return kFailed;
   }
   std::string text = recordText(row);

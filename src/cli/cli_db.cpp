@@ -10,16 +10,15 @@ int check(Context& ctx) {
   if (!ctx.openStore(store)) return kFailed;
   StoreCheckResult result = checkStore(*store);
   for (const std::string& finding : result.findings) std::cout << finding << '\n';
-  for (const std::string& note : result.notes) std::cout << "note: " << note << '\n';
-  const std::string counted = std::to_string(result.forms) + " forms, " + std::to_string(result.rows) +
-                              " page-B rows, " + std::to_string(result.listed) + " listed forms";
+  for (const std::string& note : result.notes) std::cout << "napomena: " << note << '\n';
+  const std::string counted = "obrazaca: " + std::to_string(result.forms) + ", redaka stranice B: " +
+                              std::to_string(result.rows) + ", obrazaca na popisu: " + std::to_string(result.listed);
   if (!result.findings.empty()) {
-    const std::size_t n = result.findings.size();
-    ctx.out.message(std::to_string(n) + (n == 1 ? " finding in " : " findings in ") + store->db().path() + " (" +
-                    counted + ")");
+    ctx.out.message("Nalaza: " + std::to_string(result.findings.size()) + " u " + store->db().path() + " (" + counted +
+                    ")");
     return kFailed;
   }
-  ctx.out.status("ok: " + store->db().path() + " (" + counted + ")");
+  ctx.out.status("u redu: " + store->db().path() + " (" + counted + ")");
   return kDone;
 }
 

@@ -40,7 +40,7 @@ void addDeliveryOptions(CLI::App* cmd, const std::shared_ptr<FormOptions>& o, co
 
 bool typedNumber(Reporter& out, const char* option, const std::string& text, std::size_t width, std::int16_t& value) {
   if (!isDigits(text) || text.size() > width) {
-    out.message(std::string(option) + " must be a number, not " + quoteInput(text));
+    out.message(std::string(option) + " mora biti broj, a ne " + quoteInput(text));
     return false;
   }
   value = static_cast<std::int16_t>(std::stoi(text));
@@ -51,7 +51,7 @@ bool setSentDate(Context& ctx, const std::string& text) {
   if (text.empty()) return true;
   auto d = Date::parseDmy(text);
   if (!d) {
-    ctx.out.message("--sent must be a date DD.MM.YYYY, not " + quoteInput(text));
+    ctx.out.message("--sent mora biti datum oblika DD.MM.GGGG, a ne " + quoteInput(text));
     return false;
   }
   ctx.GLO.DatSlanja = *d;

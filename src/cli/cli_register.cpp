@@ -18,7 +18,7 @@ class LineReporter : public Reporter {
  public:
   explicit LineReporter(Reporter& out) : out_(out) {}
   std::size_t line = 0;
-  void message(const std::string& text) override { out_.message("line " + std::to_string(line) + ": " + text); }
+  void message(const std::string& text) override { out_.message(linePrefix(line) + text); }
   void status(const std::string& text) override { out_.status(text); }
 
  private:
@@ -47,7 +47,7 @@ int paramsSet(Context& ctx, const std::vector<std::string>& assignments) {
     auto eq = a.find('=');
     int field = eq == std::string::npos ? -1 : rec.index(a.substr(0, eq));
     if (field < 0 || rec.def().fields[field].name == "RB") {
-      ctx.out.message("Expected FIELD=VALUE with a field of APLPARAM other than RB, not " + quoteInput(a));
+      ctx.out.message("Očekuje se POLJE=VRIJEDNOST s poljem datoteke APLPARAM osim RB, a ne " + quoteInput(a));
       return kUsage;
     }
     if (Error e = rec.parse(field, a.substr(eq + 1))) return ctx.fail(e);
@@ -68,7 +68,7 @@ std::int16_t nextObligorNumber(DataStore& store) {
 // of the file stays, so the mended file can simply be saved again.
 int nothingStored(Context& ctx, const Error& e = {}) {
   if (e) ctx.out.message(e.text);
-  ctx.out.message("Nothing was stored.");
+  ctx.out.message("Ništa nije upisano.");
   return kFailed;
 }
 
@@ -127,7 +127,7 @@ int employeeSave(Context& ctx, const std::string& path) {
   const int redbroj = def.fieldIndex("REDBROJ"), iznos9 = def.fieldIndex("IZNOS9"), iznos10 = def.fieldIndex("IZNOS10");
   if (!rows.names(redbroj))
     return nothingStored(ctx,
-                         makeError(ErrorCode::InvalidInput, "line 1: the column REDBROJ (the obligor) is required"));
+                         makeError(ErrorCode::InvalidInput, linePrefix(1) + "stupac REDBROJ (obveznik) je obavezan"));
   Transaction tx(store->db());
   if (tx.error()) return ctx.fail(tx.error());
   LineReporter out(ctx.out);

@@ -19,7 +19,7 @@ namespace {
 
 const LabelDef* labelOrFail(const std::string& name, Reporter& out) {
   const LabelDef* def = findLabel(name);
-  if (!def) out.message("Unknown file label: " + quoteInput(name) + " (kdm table list shows them)");
+  if (!def) out.message(std::string(errorText(ErrorCode::UnknownLabel)) + ": " + quoteInput(name) + " (popis daje kdm table list)");
   return def;
 }
 
@@ -89,8 +89,8 @@ int exportTable(Context& ctx, const std::string& label, const std::string& keyNa
     if (!key) {
       std::string names;
       for (auto& k : def->keys) names += (names.empty() ? "" : ", ") + k.name;
-      ctx.out.message("Unknown key " + quoteInput(keyName) + " of " + def->label +
-                      (names.empty() ? " (it has none)" : " (keys: " + names + ")"));
+      ctx.out.message(std::string(errorText(ErrorCode::UnknownKey)) + " " + quoteInput(keyName) + " datoteke " +
+                      def->label + (names.empty() ? " (nema ključeva)" : " (ključevi: " + names + ")"));
       return kFailed;
     }
   }
@@ -112,7 +112,7 @@ int importTable(Context& ctx, const std::string& label, const std::string& path)
   std::int64_t stored = 0;
   if (Error e = importCsv(*store, *def, text, stored)) {
     ctx.out.message(e.text);
-    ctx.out.message("Nothing was stored.");
+    ctx.out.message("Ništa nije upisano.");
     return kFailed;
   }
   ctx.out.status(std::to_string(stored) + " records stored in " + def->label);
@@ -124,7 +124,7 @@ int hash(Context& ctx, const std::string& path) {
   std::string error;
   auto sha = doSHAOnFile(path, &error);
   if (!sha) {
-    ctx.out.message("Cannot read " + path + ": " + error);
+    ctx.out.message("Datoteka " + path + " se ne može pročitati: " + error);
     return kFailed;
   }
   ctx.out.status(controlNumber(*sha));
@@ -151,7 +151,7 @@ bool Context::readFile(const std::string& path, std::string& text) {
   if (!requireFile(path)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    out.message("Cannot read " + path);
+    out.message("Datoteka " + path + " se ne može pročitati");
     return false;
   }
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -45,24 +45,24 @@ Error checkFits(const Record& rec, int i) {
         return makeError(ErrorCode::NotEncodable,
                          fieldName(def, i) + ": " + errorText(ErrorCode::NotEncodable));
       if (charCount(t) > static_cast<std::size_t>(f.width))
-        return makeError(ErrorCode::TextTooLong, fieldName(def, i) + ": text longer than " +
-                                                     std::to_string(f.width) + " characters");
+        return makeError(ErrorCode::TextTooLong, fieldName(def, i) + ": " + errorText(ErrorCode::TextTooLong) +
+                                                     " (duljina polja: " + std::to_string(f.width) + ")");
       return ok();
     }
     case FieldType::Short:
       if (rec.integer(i) < -32768 || rec.integer(i) > 32767)
-        return makeError(ErrorCode::InvalidValue, fieldName(def, i) + ": not a number from -32768 to 32767");
+        return makeError(ErrorCode::InvalidValue, fieldName(def, i) + ": nije broj od -32768 do 32767");
       return ok();
     case FieldType::Long:
       if (rec.integer(i) < INT32_MIN || rec.integer(i) > INT32_MAX)
-        return makeError(ErrorCode::InvalidValue, fieldName(def, i) + ": number out of range");
+        return makeError(ErrorCode::InvalidValue, fieldName(def, i) + ": broj je izvan dozvoljenog raspona");
       return ok();
     case FieldType::Date: return ok();
     case FieldType::Decimal:
       if (!rec.decimal(i).fits(f.width, f.scale))
-        return makeError(ErrorCode::InvalidValue, fieldName(def, i) + ": does not fit " +
-                                                      std::to_string(f.width - f.scale) + " digits with " +
-                                                      std::to_string(f.scale) + " decimals");
+        return makeError(ErrorCode::InvalidValue, fieldName(def, i) + ": ne stane u polje (cijelih mjesta: " +
+                                                      std::to_string(f.width - f.scale) + ", decimala: " +
+                                                      std::to_string(f.scale) + ")");
       return ok();
   }
   return ok();
@@ -86,7 +86,7 @@ Error validateRecord(const LabelDef& def, const Record& rec) {
     auto bound = [&](std::int64_t value) {
       return f.type == FieldType::Decimal ? Decimal::fromUnits(value).toString(f.scale) : std::to_string(value);
     };
-    return makeError(ErrorCode::OutOfRange, v.title + " must be between " + bound(v.min) + " and " + bound(v.max));
+    return makeError(ErrorCode::OutOfRange, v.title + " mora biti od " + bound(v.min) + " do " + bound(v.max));
   }
   return ok();
 }
@@ -94,7 +94,7 @@ Error validateRecord(const LabelDef& def, const Record& rec) {
 Error Record::parse(int i, std::string_view text) {
   const FieldDef& f = def_->fields[i];
   auto invalid = [&](const char* what) {
-    return makeError(ErrorCode::InvalidValue, fieldName(*def_, i) + ": " + quoteInput(text) + " is not " + what);
+    return makeError(ErrorCode::InvalidValue, fieldName(*def_, i) + ": " + quoteInput(text) + " nije " + what);
   };
   switch (f.type) {
     case FieldType::String:
@@ -111,7 +111,7 @@ Error Record::parse(int i, std::string_view text) {
       if (t.front() == '+') t.remove_prefix(1);
       std::int64_t v = 0;
       auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-      if (ec != std::errc() || end != t.data() + t.size()) return invalid("a whole number");
+      if (ec != std::errc() || end != t.data() + t.size()) return invalid("cijeli broj");
       nums_[i] = v;
       break;
     }
@@ -122,7 +122,7 @@ Error Record::parse(int i, std::string_view text) {
         break;
       }
       auto d = Date::parseIso(t);
-      if (!d) return invalid("a date YYYY-MM-DD");
+      if (!d) return invalid("datum oblika GGGG-MM-DD");
       nums_[i] = d->dayNumber();
       break;
     }
@@ -133,7 +133,7 @@ Error Record::parse(int i, std::string_view text) {
         break;
       }
       auto d = Decimal::parse(t, f.scale);
-      if (!d) return invalid(f.scale ? "a number with at most its decimals" : "a whole number");
+      if (!d) return invalid(f.scale ? "broj s dozvoljenim brojem decimala" : "cijeli broj");
       nums_[i] = d->units();
       break;
     }

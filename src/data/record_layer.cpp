@@ -74,11 +74,11 @@ void readRow(sqlite3_stmt* st, Record& r) {
 
 Error DataStore::open(const std::string& dir, bool create, std::unique_ptr<DataStore>& out) {
   if (!isDirectory(dir))
-    return makeError(ErrorCode::PathNotFound, "Data directory not found: " + dir);
+    return makeError(ErrorCode::PathNotFound, "Mapa podataka nije pronađena: " + dir);
   std::string path = joinPath(dir, Database::kFileName);
   if (!create && !fileExists(path))
     return makeError(ErrorCode::FileNotFound,
-                     "No kdm data in " + dir + ": " + Database::kFileName + " is missing (run kdm init)");
+                     "U mapi " + dir + " nema podataka programa kdm: nedostaje " + Database::kFileName + " (pokrenite kdm init)");
   std::unique_ptr<DataStore> store(new DataStore());
   store->dir_ = dir;
   Error e = Database::open(path, create ? Database::Mode::Create : Database::Mode::OpenExisting, store->db_);
@@ -101,6 +101,42 @@ Error DataStore::openReadOnly(const std::string& dir, std::unique_ptr<DataStore>
 }
 
 std::string DataStore::pathOf(const std::string& diskName) const { return joinPath(dir_, diskName); }
+
+std::pair<std::int64_t, std::int64_t> DataStore::changeMark() {
+  std::int64_t version = -1;
+  Error e;
+  if (Statement* st = db_->prepare("PRAGMA data_version", e)) {
+    if (st->step() == SQLITE_ROW) version = st->int64(0);
+    st->reset();
+  }
+  return {sqlite3_total_changes64(db_->handle()), version};
+}
+
+bool DataStore::knownCount(const std::string& query, std::int64_t& n) {
+  // Inside a transaction a count may take in rows that a rollback takes
+  // back without changing either mark.
+  if (!sqlite3_get_autocommit(db_->handle())) {
+    countsMark_ = {-1, -1};
+    return false;
+  }
+  auto mark = changeMark();
+  if (mark != countsMark_ || mark.second < 0) {
+    counts_.clear();
+    countsMark_ = mark;
+    return false;
+  }
+  auto it = counts_.find(query);
+  if (it == counts_.end()) return false;
+  n = it->second;
+  return true;
+}
+
+void DataStore::rememberCount(const std::string& query, std::int64_t n) {
+  if (countsMark_.second < 0 || !sqlite3_get_autocommit(db_->handle())) return;
+  // A handful of lists are open at a time; past that, start afresh.
+  if (counts_.size() >= 64) counts_.clear();
+  counts_[query] = n;
+}
 
 Error DataStore::createSchema() {
   // Only a store that lacks something is written to: an open must not wait
@@ -177,7 +213,7 @@ RecordFile::~RecordFile() { close(); }
 Error RecordFile::open(OpenMode mode) {
   if (!def_) return makeError(ErrorCode::UnknownLabel, std::string(errorText(ErrorCode::UnknownLabel)) + ": " + label_);
   if (def_->kind != FileKind::Keyed)
-    return makeError(ErrorCode::UnknownLabel, def_->label + " is a text file, not a keyed file");
+    return makeError(ErrorCode::UnknownLabel, def_->label + " je tekstualna datoteka, a ne datoteka s ključevima");
   if (open_) close();
   if (def_->neverCreated && !store_.db().tableExists(def_->table))
     return makeError(ErrorCode::FileNotFound, std::string(errorText(ErrorCode::FileNotFound)) + ": " + def_->diskName);
@@ -361,7 +397,7 @@ Error RecordFile::validate(const Record& rec) const { return validateRecord(*def
 Error RecordFile::write(Record& rec, bool insertRow, bool layer) {
   if (Error e = requireOpen()) return e;
   if (!rec.valid() || rec.def().table != def_->table)
-    return makeError(ErrorCode::InvalidValue, "A record of another file was given to " + def_->label);
+    return makeError(ErrorCode::InvalidValue, "Datoteci " + def_->label + " predan je zapis druge datoteke");
   if (!insertRow && rec.rowid == 0) return makeError(ErrorCode::RecordNotFound);
   if (layer && insertRow)
     if (Error e = assignAutoNumbers(rec)) return e;
@@ -555,6 +591,18 @@ std::string joined(const std::string& a, const std::string& b) {
   return a + " AND " + b;
 }
 
+// The bound values as text, each length-prefixed, to tell counts apart.
+std::string boundValues(const std::vector<std::pair<const Record*, int>>& binds) {
+  std::string s;
+  for (auto [rec, field] : binds) {
+    std::string v = field < 0                           ? std::to_string(rec->rowid)
+                    : rec->def().fields[field].isText() ? std::string(trimRight(rec->text(field)))
+                                                        : std::to_string(rec->integer(field));
+    s += "|" + std::to_string(v.size()) + ":" + v;
+  }
+  return s;
+}
+
 void bindAll(sqlite3_stmt* st, const std::vector<std::pair<const Record*, int>>& binds) {
   for (std::size_t i = 0; i < binds.size(); ++i) {
     auto [rec, field] = binds[i];
@@ -573,15 +621,22 @@ Error RecordFile::count(const KeyRange& range, std::int64_t& n) {
   if (!range.key) return makeError(ErrorCode::UnknownKey);
   std::vector<std::pair<const Record*, int>> binds;
   std::string where = rangeWhere(*def_, range, binds);
+  // The whole file under a key without the empty rule is one statement
+  // with no WHERE, whatever the key: SQLite counts the pages of its
+  // smallest index, and every such tab shares the count.
+  const std::string sql = "SELECT count(*) FROM " + quoted(def_->table) + (where.empty() ? "" : " WHERE " + where);
+  const std::string known = sql + boundValues(binds);
+  if (store_.knownCount(known, n)) return ok();
   Error e;
-  Statement* st = store_.db().prepare(
-      "SELECT count(*) FROM " + quoted(def_->table) + (where.empty() ? "" : " WHERE " + where), e);
+  Statement* st = store_.db().prepare(sql, e);
   if (!st) return e;
   bindAll(st->raw(), binds);
   int rc = st->step();
   if (rc == SQLITE_ROW) n = st->int64(0);
   st->reset();
-  return rc == SQLITE_ROW ? ok() : translate(rc);
+  if (rc != SQLITE_ROW) return translate(rc);
+  store_.rememberCount(known, n);
+  return ok();
 }
 
 Error RecordFile::rank(const KeyRange& range, const Record& at, std::int64_t& n) {
@@ -615,17 +670,47 @@ Error RecordFile::rangeRead(const KeyRange& range, const Record* from, bool forw
   if (Error e = requireOpen()) return e;
   if (!range.key) return makeError(ErrorCode::UnknownKey);
   if (n <= 0 || offset < 0) return ok();
+  const KeyDef& key = *range.key;
   std::vector<std::pair<const Record*, int>> binds;
   std::string where = rangeWhere(*def_, range, binds);
+  const char* dir = forward ? "" : " DESC";
+  const std::string order = " ORDER BY " + componentList(*def_, key, dir) + ",rowid" + dir;
+  Record anchor;
   if (from) {
     bool record = from->rowid != 0;
     const char* op = record ? (forward ? ">" : "<") : (forward ? ">=" : "<");
-    where = joined(where, compareTo(*def_, *range.key, *from, record, op, binds));
+    where = joined(where, compareTo(*def_, key, *from, record, op, binds));
+  } else if (offset > 0) {
+    // Skipping to the offset-th record over the key's index alone (its
+    // components and the rowid, no row of the table), then reading from
+    // the record reached, costs a fraction of skipping whole rows.
+    std::string sql = "SELECT rowid," + componentList(*def_, key) + " FROM " + quoted(def_->table) +
+                      (where.empty() ? "" : " WHERE " + where) + order + " LIMIT 1 OFFSET " + std::to_string(offset);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(store_.db().handle(), sql.c_str(), -1, &st, nullptr);
+    if (rc != SQLITE_OK) return translate(rc);
+    bindAll(st, binds);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      anchor = Record(*def_);
+      anchor.rowid = sqlite3_column_int64(st, 0);
+      for (std::size_t i = 0; i < key.components.size(); ++i) {
+        const int f = key.components[i], col = static_cast<int>(i + 1);
+        if (def_->fields[f].isText()) {
+          auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+          anchor.setText(f, p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string());
+        } else {
+          anchor.setInteger(f, sqlite3_column_int64(st, col));
+        }
+      }
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE) return ok();
+    if (rc != SQLITE_ROW) return translate(rc);
+    where = joined(where, compareTo(*def_, key, anchor, true, forward ? ">=" : "<=", binds));
   }
-  const char* dir = forward ? "" : " DESC";
   std::string sql = "SELECT " + selectList(*def_) + " FROM " + quoted(def_->table) +
-                    (where.empty() ? "" : " WHERE " + where) + " ORDER BY " + componentList(*def_, *range.key, dir) +
-                    ",rowid" + dir + " LIMIT " + std::to_string(n) + " OFFSET " + std::to_string(offset);
+                    (where.empty() ? "" : " WHERE " + where) + order + " LIMIT " + std::to_string(n);
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(store_.db().handle(), sql.c_str(), -1, &st, nullptr);
   if (rc != SQLITE_OK) return translate(rc);
@@ -647,7 +732,7 @@ Error RecordFile::rangeRead(const KeyRange& range, const Record* from, bool forw
 Error RecordFile::empty() {
   if (Error e = requireOpen()) return e;
   if (mode_ != OpenMode::Exclusive)
-    return makeError(ErrorCode::FileLocked, def_->diskName + " must be opened exclusively to be emptied");
+    return makeError(ErrorCode::FileLocked, "Datoteka " + def_->diskName + " mora biti otvorena isključivo da bi se ispraznila");
   if (Error e = store_.db().exec("DELETE FROM " + quoted(def_->table))) return e;
   store_.touched(def_->table);
   return ok();

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/catalogue.h"
@@ -65,13 +66,25 @@ class DataStore {
   std::uint64_t* generation(const std::string& table) { return &generations_[table]; }
   void touched(const std::string& table) { ++generations_[table]; }
 
+  // Counts of key ranges, by the counting statement and its values, kept
+  // only while the store is unchanged: no row written on this connection
+  // (by any code) and no commit by another connection. Counting a million
+  // rows reads every page of an index; a list that changes tab or is
+  // refreshed with nothing changed need not do it again.
+  bool knownCount(const std::string& query, std::int64_t& n);
+  void rememberCount(const std::string& query, std::int64_t n);
+
  private:
   DataStore() = default;
   Error createSchema();
+  // This connection's row changes and the store's version as seen by it.
+  std::pair<std::int64_t, std::int64_t> changeMark();
 
   std::string dir_;
   std::unique_ptr<Database> db_;
   std::unordered_map<std::string, std::uint64_t> generations_;
+  std::unordered_map<std::string, std::int64_t> counts_;
+  std::pair<std::int64_t, std::int64_t> countsMark_{-1, -1};
 };
 
 class RecordFile {

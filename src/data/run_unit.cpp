@@ -102,7 +102,7 @@ Error RunUnit::stage(const std::string& source, const std::string& finalPath) {
     d.staged = true;
     return ok();
   }
-  return makeError(ErrorCode::InvalidValue, "Not a delivery of this run: " + finalPath);
+  return makeError(ErrorCode::InvalidValue, "Datoteka nije isporuka ove obrade: " + finalPath);
 }
 
 namespace {
@@ -114,7 +114,7 @@ void RunUnit::resetCommittedOnThisThread() { committedHere = false; }
 
 Error RunUnit::commit() {
   Database& db = store_.db();
-  if (!tx_) return makeError(ErrorCode::DatabaseError, "The run has not begun");
+  if (!tx_) return makeError(ErrorCode::DatabaseError, "Obrada nije započela");
   for (const Delivery& d : deliveries_) {
     if (!d.staged) continue;
     Error e;

@@ -41,14 +41,14 @@ Error CsvRowReader::open(const LabelDef& def, std::string_view csv) {
   std::vector<std::string> header;
   if (!reader_->next(header)) {
     if (reader_->error()) return reader_->error();
-    return makeError(ErrorCode::InvalidInput, "line 1: no header line");
+    return makeError(ErrorCode::InvalidInput, linePrefix(1) + "nema retka zaglavlja");
   }
   std::set<int> seen;
   for (auto& name : header) {
     int i = def.fieldIndex(std::string(trim(name)));
-    if (i < 0) return makeError(ErrorCode::UnknownField, "line 1: " + def.label + " has no field " + quoteInput(name));
+    if (i < 0) return makeError(ErrorCode::UnknownField, linePrefix(1) + def.label + " nema polje " + quoteInput(name));
     if (!seen.insert(i).second)
-      return makeError(ErrorCode::InvalidInput, "line 1: field " + quoteInput(name) + " is named twice");
+      return makeError(ErrorCode::InvalidInput, linePrefix(1) + "polje " + quoteInput(name) + " navedeno je dvaput");
     columns_.push_back(i);
   }
   return ok();
@@ -58,8 +58,8 @@ bool CsvRowReader::next() {
   while (reader_->next(row_)) {
     if (row_.size() == 1 && row_[0].empty()) continue;  // blank line
     if (row_.size() != columns_.size()) {
-      error_ = makeError(ErrorCode::InvalidInput, "line " + std::to_string(reader_->line()) + ": " +
-                                                      std::to_string(row_.size()) + " fields where the header has " +
+      error_ = makeError(ErrorCode::InvalidInput, linePrefix(reader_->line()) + "redak ima polja: " +
+                                                      std::to_string(row_.size()) + ", a zaglavlje: " +
                                                       std::to_string(columns_.size()));
       return false;
     }
@@ -88,13 +88,13 @@ std::string CsvRowReader::cell(int field) const {
 }
 
 Error CsvRowReader::atLine(const Error& e) const {
-  return makeError(e.kind(), "line " + std::to_string(line()) + ": " + e.text);
+  return makeError(e.kind(), linePrefix(line()) + e.text);
 }
 
 Error importCsv(DataStore& store, const LabelDef& def, std::string_view csv, std::int64_t& stored) {
   stored = 0;
   if (def.kind != FileKind::Keyed)
-    return makeError(ErrorCode::InvalidInput, def.label + " is a text file; only keyed files are imported");
+    return makeError(ErrorCode::InvalidInput, def.label + " je tekstualna datoteka; uvoze se samo datoteke s ključevima");
   CsvRowReader rows;
   if (Error e = rows.open(def, csv)) return e;
   RecordFile file(store, def);

@@ -22,7 +22,7 @@ Date today() {
 bool checkTodayOverride(std::string& message) {
   const char* env = std::getenv("KDM_TODAY");
   if (!env || !*env || Date::parseIso(env)) return true;
-  message = std::string("KDM_TODAY must be a date YYYY-MM-DD, not \"") + env + "\"";
+  message = std::string("KDM_TODAY mora biti datum oblika GGGG-MM-DD, a ne \"") + env + "\"";
   return false;
 }
 

@@ -4,6 +4,8 @@
 
 namespace kdm {
 
+std::string linePrefix(std::size_t line) { return "redak " + std::to_string(line) + ": "; }
+
 CsvReader::CsvReader(std::string_view text) : text_(text) {
   if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
 }
@@ -19,7 +21,7 @@ bool CsvReader::next(std::vector<std::string>& fields) {
     if (pos_ >= text_.size()) {
       if (quoted) {
         error_ = makeError(ErrorCode::InvalidInput,
-                           "line " + std::to_string(recordLine_) + ": a quoted field is not closed");
+                           linePrefix(recordLine_) + "polje u navodnicima nije zatvoreno");
         return false;
       }
       fields.push_back(std::move(field));
@@ -53,14 +55,14 @@ bool CsvReader::next(std::vector<std::string>& fields) {
     } else if (c == '"') {
       if (!field.empty() || wasQuoted) {
         error_ = makeError(ErrorCode::InvalidInput,
-                           "line " + std::to_string(line_) + ": a quote inside an unquoted field");
+                           linePrefix(line_) + "navodnik unutar polja koje nije u navodnicima");
         return false;
       }
       quoted = true;
     } else {
       if (wasQuoted) {
         error_ = makeError(ErrorCode::InvalidInput,
-                           "line " + std::to_string(line_) + ": text after the closing quote of a field");
+                           linePrefix(line_) + "tekst iza navodnika koji zatvara polje");
         return false;
       }
       field += c;
@@ -76,7 +78,7 @@ Error checkCsvText(std::string_view text) {
       std::string_view l = text.substr(lineStart, i - lineStart);
       if (l.find('\0') != std::string_view::npos || !isValidUtf8(l))
         return makeError(ErrorCode::InvalidInput,
-                         "line " + std::to_string(line) + ": not UTF-8 text (is this a CSV file?)");
+                         linePrefix(line) + "tekst nije u kodiranju UTF-8 (je li to datoteka CSV?)");
       ++line;
       lineStart = i + 1;
     }

@@ -30,6 +30,9 @@ class CsvReader {
   Error error_;
 };
 
+// How a message about input names its line: "redak N: ".
+std::string linePrefix(std::size_t line);
+
 // Checks that `text` is UTF-8 text a CSV reader should read (no NUL bytes,
 // valid UTF-8); the error names the first offending line.
 Error checkCsvText(std::string_view text);

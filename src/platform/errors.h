@@ -46,6 +46,10 @@ struct Error {
 // The standard text of a code, without detail.
 const char* errorText(ErrorCode code);
 
+// The reason for a failed system call (an errno value) in the program's
+// words; a reason not listed keeps the system's own text.
+std::string systemErrorText(int err);
+
 // An error of `code`; `detail` replaces the standard text when given.
 Error makeError(ErrorCode code, std::string detail = {});
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -51,7 +50,7 @@ Error faultPoint(const char* name) {
   }
   if (s.point != name) return ok();
   if (s.action == "nospace")
-    return makeError(ErrorCode::WriteError, std::string(std::strerror(ENOSPC)) + " (" + name + ")");
+    return makeError(ErrorCode::WriteError, systemErrorText(ENOSPC) + " (" + name + ")");
   if (s.action == "pause") {
     for (int i = 0; i < 600 && !s.pauseFile.empty() && ::access(s.pauseFile.c_str(), F_OK) == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

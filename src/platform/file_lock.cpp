@@ -42,7 +42,7 @@ Error DirectoryLocks::openLockFile() {
   if (fd_ >= 0) return ok();
   std::string path = joinPath(dir_, kFileName);
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) return makeError(ErrorCode::AccessDenied, std::string(std::strerror(errno)) + ": " + path);
+  if (fd_ < 0) return makeError(ErrorCode::AccessDenied, systemErrorText(errno) + ": " + path);
   return ok();
 }
 
@@ -55,9 +55,8 @@ Error DirectoryLocks::lock(const std::string& name) {
   if (Error e = openLockFile()) return e;
   if (!setLock(fd_, name, F_WRLCK)) {
     if (errno == EAGAIN || errno == EACCES)
-      return makeError(ErrorCode::FileLocked,
-                       std::string(errorText(ErrorCode::FileLocked)) + " or program: " + name);
-    return makeError(ErrorCode::AccessDenied, std::string(std::strerror(errno)) + ": " + joinPath(dir_, kFileName));
+      return makeError(ErrorCode::FileLocked, std::string(errorText(ErrorCode::FileLocked)) + ": " + name);
+    return makeError(ErrorCode::AccessDenied, systemErrorText(errno) + ": " + joinPath(dir_, kFileName));
   }
   held_[name] = 1;
   return ok();

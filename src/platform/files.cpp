@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <fcntl.h>
@@ -36,7 +35,7 @@ Error systemError(const std::string& path, int err = errno) {
   ErrorCode code = err == ENOENT    ? ErrorCode::PathNotFound
                    : err == EACCES || err == EPERM ? ErrorCode::AccessDenied
                                                    : ErrorCode::WriteError;
-  return makeError(code, std::string(std::strerror(err)) + ": " + path);
+  return makeError(code, systemErrorText(err) + ": " + path);
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ Error copyFileSynced(const std::string& from, const std::string& to) {
     ssize_t n = ::read(in, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      e = makeError(ErrorCode::ReadError, std::string(std::strerror(errno)) + ": " + from);
+      e = makeError(ErrorCode::ReadError, systemErrorText(errno) + ": " + from);
       break;
     }
     if (n == 0) break;

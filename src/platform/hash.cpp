@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,19 +19,19 @@ std::optional<std::string> doSHAOnFile(const std::string& path, std::string* err
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!f) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = systemErrorText(errno);
     return std::nullopt;
   }
   std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) != 1) {
-    if (error) *error = "SHA-1 is not available";
+    if (error) *error = "SHA-1 nije dostupan";
     return std::nullopt;
   }
   std::vector<unsigned char> buf(1 << 16);
   std::size_t n;
   while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0) EVP_DigestUpdate(ctx.get(), buf.data(), n);
   if (std::ferror(f.get())) {
-    if (error) *error = std::strerror(errno ? errno : EIO);
+    if (error) *error = systemErrorText(errno ? errno : EIO);
     return std::nullopt;
   }
   unsigned char digest[EVP_MAX_MD_SIZE];

@@ -15,24 +15,27 @@ int collateCallback(void*, int lenA, const void* a, int lenB, const void* b) {
 }  // namespace
 
 Error Database::lastError(int rc) const {
-  std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  // The classes the user can act on are said in the program's words; any
+  // other failure keeps SQLite's own text as its detail.
   switch (rc & 0xFF) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return makeError(ErrorCode::NotADatabase, std::string(errorText(ErrorCode::NotADatabase)) + " (" + path_ + ")");
     case SQLITE_CANTOPEN:
-      return makeError(ErrorCode::FileNotFound, "Cannot open " + path_ + ": " + text);
+      return makeError(ErrorCode::FileNotFound, "Datoteka podataka se ne može otvoriti: " + path_);
     case SQLITE_READONLY:
     case SQLITE_PERM:
-      return makeError(ErrorCode::AccessDenied, "Access denied: " + path_ + ": " + text);
+      return makeError(ErrorCode::AccessDenied, "Datoteka podataka se može samo čitati: " + path_);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return makeError(ErrorCode::FileLocked, "The data file is in use by another program: " + path_);
+      return makeError(ErrorCode::FileLocked, "Datoteku podataka koristi drugi program: " + path_);
     case SQLITE_FULL:
+      return makeError(ErrorCode::WriteError, "Nema mjesta na disku za datoteku podataka: " + path_);
     case SQLITE_IOERR:
-      return makeError(ErrorCode::WriteError, "Cannot write " + path_ + ": " + text);
+      return makeError(ErrorCode::WriteError, "Greška ulaza ili izlaza na datoteci podataka: " + path_);
     default:
-      return makeError(ErrorCode::DatabaseError, std::string(errorText(ErrorCode::DatabaseError)) + ": " + text);
+      return makeError(ErrorCode::DatabaseError, std::string(errorText(ErrorCode::DatabaseError)) + ": " +
+                                                     (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
   }
 }
 
@@ -126,13 +129,13 @@ Error Database::checkIdentity(Mode mode) {
     objects = s->int64(0);
     s->reset();
   }
-  const std::string refused = "Not a kdm data store: " + path_;
+  const std::string refused = "Nije baza podataka programa kdm: " + path_;
   if (applicationId == kApplicationId) {
     if (version > kSchemaVersion)
-      return makeError(ErrorCode::NotADatabase, "The data store " + path_ +
-                                                    " was made by a newer version of kdm (store version " +
-                                                    std::to_string(version) + ", this program knows up to " +
-                                                    std::to_string(kSchemaVersion) + "); it was left unchanged");
+      return makeError(ErrorCode::NotADatabase, "Bazu podataka " + path_ +
+                                                    " napravila je novija inačica programa kdm (inačica baze " +
+                                                    std::to_string(version) + ", ovaj program poznaje do " +
+                                                    std::to_string(kSchemaVersion) + "); ostavljena je nepromijenjena");
     needsMark_ = version < kSchemaVersion && mode != Mode::ReadOnly;
     return ok();
   }
@@ -146,8 +149,8 @@ Error Database::checkIdentity(Mode mode) {
       }
       std::error_code ec;
       bool zeroLength = std::filesystem::file_size(path_, ec) == 0 && !ec;
-      return makeError(ErrorCode::NotADatabase, refused + (zeroLength ? " is an empty file" : " is an empty database") +
-                                                    " (kdm init creates the store)");
+      return makeError(ErrorCode::NotADatabase, refused + (zeroLength ? " je prazna datoteka" : " je prazna baza podataka") +
+                                                    " (bazu stvara naredba kdm init)");
     }
     // Made by kdm before stores were marked: it holds our parameters and
     // obligors.
@@ -156,7 +159,7 @@ Error Database::checkIdentity(Mode mode) {
       return ok();
     }
   }
-  return makeError(ErrorCode::NotADatabase, refused + " is a database of another program; it was left unchanged");
+  return makeError(ErrorCode::NotADatabase, refused + " je baza podataka drugog programa; ostavljena je nepromijenjena");
 }
 
 Error Database::mark() {

@@ -13,7 +13,7 @@ namespace {
 Error openError(const std::string& path) {
   int e = errno;
   ErrorCode code = e == ENOENT ? ErrorCode::FileNotFound : e == EACCES ? ErrorCode::AccessDenied : ErrorCode::ReadError;
-  return makeError(code, std::string(std::strerror(e)) + ": " + path);
+  return makeError(code, systemErrorText(e) + ": " + path);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ bool TextFile::fill() {
   }
   std::size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
   if (n == 0) {
-    if (std::ferror(file_)) error_ = makeError(ErrorCode::ReadError, std::string(std::strerror(errno)) + ": " + path_);
+    if (std::ferror(file_)) error_ = makeError(ErrorCode::ReadError, systemErrorText(errno) + ": " + path_);
     eof_ = true;
     return false;
   }
@@ -108,7 +108,7 @@ bool TextFile::readLine(std::string& bytes) {
 Error TextFile::appendRaw(std::string_view bytes) {
   if (!file_) return makeError(ErrorCode::FileNotOpen);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fwrite("\r\n", 1, 2, file_) != 2)
-    return makeError(ErrorCode::WriteError, std::string(std::strerror(errno)) + ": " + path_);
+    return makeError(ErrorCode::WriteError, systemErrorText(errno) + ": " + path_);
   return ok();
 }
 

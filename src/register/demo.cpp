@@ -128,7 +128,7 @@ bool addRow(Globals& GLO, DataStore& store, int obligor, const Employer& e, cons
   rad.IZNOS7 = Decimal::fromInt(p.gross);
   rad.IZNOS8 = rad.IZNOS7;
   if (!calculateContributions(store, rad)) {
-    out.message("No contribution rates for the demonstration row of " + std::string(p.name));
+    out.message("Nema stopa doprinosa za pokazni redak osobe " + std::string(p.name));
     return false;
   }
   // Net pay as the payroll would have it: gross less contributions and a
@@ -149,7 +149,7 @@ bool fillDemoSet(Globals& GLO, DataStore& store, Reporter& out, DemoSet* added) 
       return false;
     }
     if (obligors.count() > 0) {
-      out.message("The data directory already holds obligors; the demonstration set was not added.");
+      out.message("Mapa podataka već sadrži obveznike; pokazni skup podataka nije dodan.");
       return false;
     }
   }

@@ -1,7 +1,6 @@
 #include "submission/control_number.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -44,7 +43,7 @@ bool copyToMedium(const std::string& source, const std::string& destination, Rep
   // Deleting the destination first would delete the source itself.
   if (std::filesystem::equivalent(source, destination, ec)) return true;
   // Nor is a folder (a mount point, say) replaced by a file.
-  if (isDirectory(destination)) return report(makeError(ErrorCode::AccessDenied, std::strerror(EISDIR)));
+  if (isDirectory(destination)) return report(makeError(ErrorCode::AccessDenied, systemErrorText(EISDIR)));
   // The previous copy stays until the new one is complete.
   if (Error e = copyFileReplacing(source, destination)) return report(e);
   return true;

@@ -21,20 +21,20 @@ void integrity(DataStore& store, StoreCheckResult& result) {
   Error e;
   Statement* st = store.db().prepare("PRAGMA integrity_check", e);
   if (!st) {
-    result.findings.push_back("SQLite integrity check could not run: " + e.text);
+    result.findings.push_back("Provjera cjelovitosti SQLite nije se mogla pokrenuti: " + e.text);
     return;
   }
   int rc;
   while ((rc = st->step()) == SQLITE_ROW) {
     std::string line(st->text(0));
-    if (line != "ok") result.findings.push_back("SQLite integrity check: " + line);
+    if (line != "ok") result.findings.push_back("Provjera cjelovitosti SQLite: " + line);
   }
-  if (rc != SQLITE_DONE) result.findings.push_back("SQLite integrity check failed: " + store.db().lastError(rc).text);
+  if (rc != SQLITE_DONE) result.findings.push_back("Provjera cjelovitosti SQLite nije uspjela: " + store.db().lastError(rc).text);
   st->reset();
 }
 
 void unreadable(StoreCheckResult& result, const char* label, const Error& e) {
-  result.findings.push_back(std::string("Cannot read ") + label + ": " + e.text);
+  result.findings.push_back(std::string("Datoteka ") + label + " se ne može pročitati: " + e.text);
 }
 
 // Whether page A of the form `konVeza` exists; a read error is a finding
@@ -56,9 +56,8 @@ void pageBRows(DataStore& store, File<TBOBRAZA>& a, StoreCheckResult& result) {
   std::int64_t rows = 0;
   auto endOfForm = [&] {
     if (rows > 0 && !hasPageA(a, key, result))
-      result.findings.push_back("Form " + key + ": " + std::to_string(rows) +
-                                (rows == 1 ? " page-B row" : " page-B rows") +
-                                " (TBOSIGUR) without its page A (TBOBRAZA)");
+      result.findings.push_back("Obrazac " + key + ": redaka stranice B (TBOSIGUR) bez stranice A (TBOBRAZA): " +
+                                std::to_string(rows));
   };
   while (!e && !(e = osi.next())) {
     ++result.rows;
@@ -84,15 +83,15 @@ void collectiveList(DataStore& store, File<TBOBRAZA>& a, StoreCheckResult& resul
     const std::string key = upper(trim(tbt.rec.IDENTIFIKATOR));
     keys.insert(key);
     const std::string file(trim(tbt.rec.IMEFILE));
-    const std::string entry = "Listed form " + key + " (TBTMPDAT)";
-    if (!hasPageA(a, key, result)) result.findings.push_back(entry + " has no page A (TBOBRAZA)");
+    const std::string entry = "Obrazac " + key + " na popisu (TBTMPDAT)";
+    if (!hasPageA(a, key, result)) result.findings.push_back(entry + " nema stranicu A (TBOBRAZA)");
     std::error_code ec;
     if (file.empty())
-      result.findings.push_back(entry + " names no delivered file");
+      result.findings.push_back(entry + " ne navodi isporučenu datoteku");
     else if (!std::filesystem::exists(file, ec))
-      result.findings.push_back(entry + ": its delivered file " + file + " is missing");
+      result.findings.push_back(entry + ": isporučena datoteka " + file + " ne postoji");
     else if (!fileExists(file))
-      result.findings.push_back(entry + ": its delivered file " + file + " is not a regular file");
+      result.findings.push_back(entry + ": isporučena datoteka " + file + " nije obična datoteka");
   }
   if (e.kind() != ErrorCode::NoMoreRecords) unreadable(result, "TBTMPDAT", e);
 }
@@ -136,10 +135,10 @@ void controlNumbers(DataStore& store, File<TBOBRAZA>& a, StoreCheckResult& resul
   Error e = a.setStart("KEYIDENTIKATOR");
   while (!e && !(e = a.next())) {
     ++result.forms;
-    const std::string form = "Form " + upper(trim(a.rec.KONVEZA));
+    const std::string form = "Obrazac " + upper(trim(a.rec.KONVEZA));
     const std::string stored = upper(trim(a.rec.KONZNAK));
     if (stored.empty() || stored == kPlaceholderControlNumber) {
-      result.findings.push_back(form + " was never delivered: it has no control number");
+      result.findings.push_back(form + " nije isporučen: nema kontrolni broj");
       continue;
     }
     const std::string obligor(leftChars(a.rec.IDENTIFIKATOR, 3));
@@ -147,20 +146,20 @@ void controlNumbers(DataStore& store, File<TBOBRAZA>& a, StoreCheckResult& resul
     std::optional<int> sequence;
     if (isDigits(obligor) && year.size() == 4 && isDigits(year)) sequence = sequenceOf(a.rec, std::stoi(year));
     if (!sequence) {
-      result.findings.push_back(form + ": its identifier " + std::string(trimRight(a.rec.IDENTIFIKATOR)) +
-                                " names no submission file");
+      result.findings.push_back(form + ": identifikator " + std::string(trimRight(a.rec.IDENTIFIKATOR)) +
+                                " ne imenuje nijednu datoteku za predaju");
       continue;
     }
     const std::string own = joinPath(outDir, submissionCopyName(std::stoi(obligor), std::stoi(year), *sequence));
     const std::optional<std::string> ownNumber = controlNumberOf(own);
     if (ownNumber == stored || rm0Number == stored) continue;
-    auto state = [](const std::optional<std::string>& number) { return number ? "differs" : "missing"; };
-    const std::string text = form + ": control number " + stored + " matches no delivered file (" + own + ": " +
+    auto state = [](const std::optional<std::string>& number) { return number ? "razlikuje se" : "ne postoji"; };
+    const std::string text = form + ": kontrolni broj " + stored + " ne odgovara nijednoj isporučenoj datoteci (" + own + ": " +
                              state(ownNumber) + ", " + rm0 + ": " + state(rm0Number) + ")";
     if (listed.count(upper(trim(a.rec.KONVEZA))))
       result.findings.push_back(text);
     else
-      result.notes.push_back(text + "; not listed, so perhaps delivered in an earlier collective file");
+      result.notes.push_back(text + "; obrazac nije na popisu, pa je možda isporučen u ranijoj zbirnoj datoteci");
   }
   if (e.kind() != ErrorCode::NoMoreRecords) unreadable(result, "TBOBRAZA", e);
 }

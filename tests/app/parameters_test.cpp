@@ -110,7 +110,7 @@ TEST_F(RegisterParameters, SavingWithoutTheRecordReportsTheRecordLayer) {
   APLPARAM apl;
   apl.JMBG = kMbg;
   EXPECT_FALSE(saveParameters(GLO, *empty.store, apl, out));
-  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška kod čitanja APLPARAM: Record not found"});
+  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška kod čitanja APLPARAM: Zapis nije pronađen"});
 }
 
 TEST_F(RegisterParameters, EnsureAddsTheDefaultRecordOnceWithoutLayerDefaults) {

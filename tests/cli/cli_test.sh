@@ -30,7 +30,7 @@ check "export by name ignores case" "Obrt Šimić" "$("$KDM" --data "$data" tabl
 printf 'NAZIV,REDBROJ\nDrugi,3\nTreći,1\n' >"$work/dup.csv"
 "$KDM" --data "$data" table import TBPOSLOD "$work/dup.csv" >"$work/out" 2>"$work/err"
 check "duplicate exit" 1 $?
-check "duplicate message" "line 3: Creating a record with a duplicate key: Redni broj fime" "$(head -1 "$work/err")"
+check "duplicate message" "redak 3: Zapis s istim ključem već postoji: Redni broj fime" "$(head -1 "$work/err")"
 check "nothing stored" "3" "$("$KDM" --data "$data" table export TBPOSLOD | wc -l | tr -d ' ')"
 
 # The demonstration set: forms and checks at once, added only once.
@@ -45,7 +45,7 @@ KDM_TODAY=2005-06-15 "$KDM" --data "$d" check "$d/F0025001.TXT" >"$work/out" 2>"
 check "demo form passes the formal check" "records 13, findings 0 errors, 0 warnings" "$(tail -1 "$work/out")"
 "$KDM" --data "$d" init --demo >"$work/out" 2>"$work/err"
 check "demo twice exit" 1 $?
-check "demo twice message" "The data directory already holds obligors; the demonstration set was not added." "$(cat "$work/err")"
+check "demo twice message" "Mapa podataka već sadrži obveznike; pokazni skup podataka nije dodan." "$(cat "$work/err")"
 check "demo twice adds nothing" "TBPOSLOD   TBPOSLOD.DAT   keyed  3" "$("$KDM" --data "$d" table list | grep '^TBPOSLOD ')"
 
 printf 'abc' >"$work/abc"
@@ -55,12 +55,12 @@ check "hash of a missing file" 1 $?
 
 "$KDM" --data "$data" table export NOSUCH >/dev/null 2>"$work/err"
 check "unknown label exit" 1 $?
-check "unknown label message" "Unknown file label: \"NOSUCH\" (kdm table list shows them)" "$(cat "$work/err")"
+check "unknown label message" "Nepoznata oznaka datoteke: \"NOSUCH\" (popis daje kdm table list)" "$(cat "$work/err")"
 "$KDM" --data "$data" table export TBOPCINE --key KEYX >/dev/null 2>"$work/err"
 check "unknown key exit" 1 $?
 "$KDM" --data "$work/nowhere" table list >/dev/null 2>"$work/err"
 check "missing directory exit" 1 $?
-check "missing directory message" "Data directory not found: $work/nowhere" "$(cat "$work/err")"
+check "missing directory message" "Mapa podataka nije pronađena: $work/nowhere" "$(cat "$work/err")"
 mkdir "$work/bad" && printf 'not a database at all, just some text in a file' >"$work/bad/kdm.db"
 "$KDM" --data "$work/bad" table list >/dev/null 2>"$work/err"
 check "corrupt database exit" 1 $?
@@ -92,7 +92,7 @@ check "obligors saved" "2 obligors stored" "$(cat "$work/out")"
 printf 'REDBROJ,JMBG,PREZIME,OPCINA,VRSTAUPLA,CLANDN,OSNOVA1,GODOBRA,MJEOBRA,ODDANA,DODANA,IZNOS7,IZNOS8,IZNOS11\n1,0101980000002,Anić Ana,1333,01,D,11,2005,5,1,31,1500.00,333.33,1000.00\n1,0101980000010,Babić Ivo,1333,01,N,11,2005,5,1,31,1500.00,1000.00,1000.00\n1,010198000001,Kratki,1333,01,D,11,2005,5,1,31,1500.00,1000.00,1000.00\n2,0101980000002,Anić Ana,1333,01,D,12,2005,5,1,31,800.00,800.00,600.00\n' >"$work/emp.csv"
 "$KDM" --data "$m" employee save "$work/emp.csv" >"$work/out" 2>"$work/err"
 check "employee rows: one refused" 1 $?
-check "employee refusal names its line" "line 4: JMBG je obavezan podatak.|Nothing was stored." "$(paste -sd'|' "$work/err")"
+check "employee refusal names its line" "redak 4: JMBG je obavezan podatak.|Ništa nije upisano." "$(paste -sd'|' "$work/err")"
 check "employee rows: none stored" 1 "$("$KDM" --data "$m" table export TBZAPOSL | wc -l | tr -d ' ')"
 sed -i 4d "$work/emp.csv"
 "$KDM" --data "$m" employee save "$work/emp.csv" >"$work/out" 2>"$work/err"

@@ -39,7 +39,7 @@ pair() {
   before=$(snapshot)
   $second >"$work/out2" 2>"$work/err2"
   check "$name: the second is refused" 1 $?
-  check "$name: because its file is in use" "File is in use by another window or program: $file" "$(tail -1 "$work/err2")"
+  check "$name: because its file is in use" "Datoteku koristi drugi prozor ili program: $file" "$(tail -1 "$work/err2")"
   check "$name: and changed nothing" "$before" "$(snapshot)"
   "$KDM" --data "$d" forms >/dev/null
   check "$name: reading goes on" 0 $?

@@ -11,7 +11,7 @@ mkdir "$work/empty"
 : >"$work/empty/kdm.db"
 "$KDM" --data "$work/empty" params show >"$work/out" 2>"$work/err"
 check "empty file refused" 1 $?
-check "empty file message" "Not a kdm data store: $work/empty/kdm.db is an empty file (kdm init creates the store)" "$(cat "$work/err")"
+check "empty file message" "Nije baza podataka programa kdm: $work/empty/kdm.db je prazna datoteka (bazu stvara naredba kdm init)" "$(cat "$work/err")"
 check "empty file stays empty" 0 "$(stat -c %s "$work/empty/kdm.db")"
 check "empty file: no parameters shown" "" "$(cat "$work/out")"
 mkdir "$work/foreign"
@@ -19,7 +19,7 @@ sqlite3 "$work/foreign/kdm.db" "CREATE TABLE notes (t TEXT); INSERT INTO notes V
 before=$(md5sum <"$work/foreign/kdm.db")
 "$KDM" --data "$work/foreign" init >/dev/null 2>"$work/err"
 check "init refuses a foreign database" 1 $?
-check "foreign database message" "Not a kdm data store: $work/foreign/kdm.db is a database of another program; it was left unchanged" "$(cat "$work/err")"
+check "foreign database message" "Nije baza podataka programa kdm: $work/foreign/kdm.db je baza podataka drugog programa; ostavljena je nepromijenjena" "$(cat "$work/err")"
 check "foreign database unchanged" "$before" "$(md5sum <"$work/foreign/kdm.db")"
 
 # A month: two obligors formed into the collective list, then collected.
@@ -36,7 +36,7 @@ printf 'REDBROJ,JMBG,PREZIME,OPCINA,VRSTAUPLA,CLANDN,OSNOVA1,GODOBRA,MJEOBRA,ODD
 "$KDM" --data "$m" form --obligor 2 --type 01 --year 2005 --month 05 --sent 14.06.2005 --mode add >/dev/null
 "$KDM" --data "$m" db check >"$work/out" 2>"$work/err"
 check "db check of own copies exit" 0 $?
-check "db check of own copies" "ok: $m/kdm.db (2 forms, 2 page-B rows, 2 listed forms)" "$(cat "$work/out")"
+check "db check of own copies" "u redu: $m/kdm.db (obrazaca: 2, redaka stranice B: 2, obrazaca na popisu: 2)" "$(cat "$work/out")"
 "$KDM" --data "$m" collect --sent 14.06.2005 >/dev/null
 "$KDM" --data "$m" db check >"$work/out" 2>"$work/err"
 check "db check after collect exit" 0 $?
@@ -46,8 +46,8 @@ check "db check after collect quiet" "" "$(cat "$work/err")"
 mv "$m/izlaz/F0025001.TXT" "$work/F0025001.TXT"
 "$KDM" --data "$m" db check >"$work/out" 2>"$work/err"
 check "missing listed file exit" 1 $?
-check "missing listed file" "Listed form 002501 01 (TBTMPDAT): its delivered file $m/izlaz/F0025001.TXT is missing" "$(cat "$work/out")"
-check "missing listed file count" "1 finding in $m/kdm.db (2 forms, 2 page-B rows, 2 listed forms)" "$(cat "$work/err")"
+check "missing listed file" "Obrazac 002501 01 na popisu (TBTMPDAT): isporučena datoteka $m/izlaz/F0025001.TXT ne postoji" "$(cat "$work/out")"
+check "missing listed file count" "Nalaza: 1 u $m/kdm.db (obrazaca: 2, redaka stranice B: 2, obrazaca na popisu: 2)" "$(cat "$work/err")"
 mv "$work/F0025001.TXT" "$m/izlaz/F0025001.TXT"
 
 cp "$m/izlaz/VALTA.RM0" "$work/VALTA.RM0"
@@ -55,7 +55,7 @@ printf 'x' >>"$m/izlaz/VALTA.RM0"
 konznak=$("$KDM" hash "$work/VALTA.RM0")
 "$KDM" --data "$m" db check >"$work/out" 2>/dev/null
 check "changed collective file exit" 1 $?
-check "changed collective file" "Form 001500101: control number $konznak matches no delivered file ($m/izlaz/F0015001.TXT: differs, $m/izlaz/VALTA.RM0: differs)" "$(head -1 "$work/out")"
+check "changed collective file" "Obrazac 001500101: kontrolni broj $konznak ne odgovara nijednoj isporučenoj datoteci ($m/izlaz/F0015001.TXT: razlikuje se, $m/izlaz/VALTA.RM0: razlikuje se)" "$(head -1 "$work/out")"
 check "changed collective file, both forms" 2 "$(wc -l <"$work/out" | tr -d ' ')"
 cp "$work/VALTA.RM0" "$m/izlaz/VALTA.RM0"
 
@@ -65,7 +65,7 @@ printf 'IDENTIFIKATOR,VRSUPLA,OBRGOD,OBRMJE,KONVEZA,KONZNAK\n0035001,01,2005,05,
 "$KDM" --data "$m" table import TBOBRAZA "$work/never.csv" >/dev/null
 "$KDM" --data "$m" db check >"$work/out" 2>/dev/null
 check "orphan and undelivered exit" 1 $?
-check "orphan and undelivered" "Form 009500101: 1 page-B row (TBOSIGUR) without its page A (TBOBRAZA)|Form 003500101 was never delivered: it has no control number" "$(paste -sd'|' "$work/out")"
+check "orphan and undelivered" "Obrazac 009500101: redaka stranice B (TBOSIGUR) bez stranice A (TBOBRAZA): 1|Obrazac 003500101 nije isporučen: nema kontrolni broj" "$(paste -sd'|' "$work/out")"
 
 # The standard sqlite3 shell checks kdm.db once the collation is loaded, and
 # orders as kdm does.
@@ -90,10 +90,10 @@ for root in $(sqlite3 "$d/kdm.db" "SELECT rootpage FROM sqlite_master WHERE tbl_
 done
 "$KDM" --data "$d" table list >"$work/out" 2>"$work/err"
 check "damaged store: table list exit" 1 $?
-check "damaged store: table list message" "The data file is damaged or not a database ($d/kdm.db)" "$(cat "$work/err")"
+check "damaged store: table list message" "Datoteka podataka je oštećena ili nije baza podataka ($d/kdm.db)" "$(cat "$work/err")"
 check "damaged store: no count of 0" "TBOSIGUR   TBOSIGUR.DAT   keyed  ?" "$(grep '^TBOSIGUR ' "$work/out")"
 "$KDM" --data "$d" db check >"$work/out" 2>"$work/err"
 check "damaged store: db check exit" 1 $?
-check "damaged store: integrity finding" "SQLite integrity check" "$(head -1 "$work/out" | cut -c1-22)"
+check "damaged store: integrity finding" "Provjera cjelovitosti SQLite" "$(head -1 "$work/out" | cut -c1-28)"
 
 finish

@@ -104,7 +104,7 @@ if [ "$which" == check ]; then
   check "$which without the output directory: nothing to check" 1 "$rc"
 else
   check "$which without the output directory: exit" 1 "$rc"
-  check "$which without the output directory: says why" 1 "$(grep -c 'No such file or directory' "$work/err")"
+  check "$which without the output directory: says why" 1 "$(grep -c 'Datoteka ili mapa ne postoji' "$work/err")"
 fi
 check "$which without the output directory: nothing changed" "$before" "$(state "$d" 2>/dev/null)"
 

@@ -62,10 +62,10 @@ check "no form of a sequence that does not fit" 0 "$(forms)"
 # An obligor number is 1 to 999 wherever it enters.
 printf 'REDBROJ,NAZIV\n-5,Minus\n' >"$work/minus.csv"
 run --data "$d" table import TBPOSLOD "$work/minus.csv" >/dev/null 2>"$work/err"
-check "table import of obligor -5" "line 2: Redni broj obveznika must be between 1 and 999|Nothing was stored." "$(paste -sd'|' "$work/err")"
+check "table import of obligor -5" "redak 2: Redni broj obveznika mora biti od 1 do 999|Ništa nije upisano." "$(paste -sd'|' "$work/err")"
 { echo "$obligors"; echo '-5,Minus,Ilica 1,Ana,01,12345679,0000,0000000000000'; } >"$work/minus.csv"
 run --data "$d" obligor save "$work/minus.csv" >/dev/null 2>"$work/err"
-check "obligor save of -5" "line 2: Redni broj obveznika mora biti od 1 do 999|Nothing was stored." "$(paste -sd'|' "$work/err")"
+check "obligor save of -5" "redak 2: Redni broj obveznika mora biti od 1 do 999|Ništa nije upisano." "$(paste -sd'|' "$work/err")"
 check "no obligor -5" 0 "$(run --data "$d" table export TBPOSLOD | grep -c '^-5,')"
 
 # Obligor and employee saves are all or nothing: a malformed last line
@@ -76,7 +76,7 @@ check "no obligor -5" 0 "$(run --data "$d" table export TBPOSLOD | grep -c '^-5,
 run --data "$d" obligor save "$work/many.csv" >"$work/out" 2>"$work/err"
 check "obligor save of a malformed file" 1 $?
 check "obligor save stored nothing" 3 "$(run --data "$d" table export TBPOSLOD | tail -n +2 | wc -l | tr -d ' ')"
-check "obligor save says so" "Nothing was stored." "$(tail -1 "$work/err")"
+check "obligor save says so" "Ništa nije upisano." "$(tail -1 "$work/err")"
 sed -i '$d' "$work/many.csv"
 run --data "$d" obligor save "$work/many.csv" >"$work/out" 2>&1
 check "mended obligor file" "50 obligors stored" "$(cat "$work/out")"
@@ -96,14 +96,14 @@ check "rates from the rate table" "15.00,0.00,5.00,0.00" "$(echo "$row" | cut -d
 while IFS='|' read -r what cells message; do
   printf '%s\n%s\n' "$rows,IZNOS10" "$cells" >"$work/bad.csv"
   run --data "$d" employee save "$work/bad.csv" >/dev/null 2>"$work/err"
-  check "$what: refused" "$message|Nothing was stored." "$(paste -sd'|' "$work/err")"
+  check "$what: refused" "$message|Ništa nije upisano." "$(paste -sd'|' "$work/err")"
 done <<'CASES'
-non-member with pillar II|1,0101980000029,Cvitić Iva,1333,01,N,11,2005,5,1,31,1000.00,1000.00,700.00,50.00|line 2: Greška. Osiguranik nije član OMF. Nema doprinosa za II. stup
-base of 13 digits|1,0101980000029,Cvitić Iva,1333,01,D,11,2005,5,1,31,1000.00,1234567890123.00,700.00,|line 2: Greška - Osnovica za doprinose mora biti između -999999999999.99 i 999999999999.99
+non-member with pillar II|1,0101980000029,Cvitić Iva,1333,01,N,11,2005,5,1,31,1000.00,1000.00,700.00,50.00|redak 2: Greška. Osiguranik nije član OMF. Nema doprinosa za II. stup
+base of 13 digits|1,0101980000029,Cvitić Iva,1333,01,D,11,2005,5,1,31,1000.00,1234567890123.00,700.00,|redak 2: Greška - Osnovica za doprinose mora biti između -999999999999.99 i 999999999999.99
 CASES
 printf 'REDBROJ,JMBG,IZNOS8\n1,0101980000029,1234567890123.00\n' >"$work/big.csv"
 run --data "$d" table import TBZAPOSL "$work/big.csv" >/dev/null 2>"$work/err"
-check "table import of a base of 13 digits" "line 2: Iznos IV.8 must be between -999999999999.99 and 999999999999.99" "$(head -1 "$work/err")"
+check "table import of a base of 13 digits" "redak 2: Iznos IV.8 mora biti od -999999999999.99 do 999999999999.99" "$(head -1 "$work/err")"
 check "two employee rows in all" 2 "$(run --data "$d" table export TBZAPOSL | tail -n +2 | wc -l | tr -d ' ')"
 
 # Files that are not regular files are refused at once, never read.
@@ -115,7 +115,7 @@ while IFS='|' read -r what args; do
     # shellcheck disable=SC2086
     run --data "$d" ${args//FILE/$f} >/dev/null 2>"$work/err"
     check "$what $f: refused" 1 $?
-    check "$what $f: message" 1 "$(grep -c "not a regular file" "$work/err")"
+    check "$what $f: message" 1 "$(grep -c "a ne obična datoteka" "$work/err")"
   done
 done <<'CASES'
 obligor save|obligor save FILE
@@ -134,7 +134,7 @@ check "nothing formed for a FIFO medium" 0 "$(forms)"
 { head -c 1048576 /dev/zero | tr '\0' 'x'; echo; echo '1'; } >"$work/wide.csv"
 run --data "$d" table import TBOPCINE "$work/wide.csv" >/dev/null 2>"$work/err"
 check "wide header refused" 1 $?
-check "wide header quoted short" "line 1: TBOPCINE has no field \"$(printf 'x%.0s' $(seq 80))...\"" "$(head -1 "$work/err")"
+check "wide header quoted short" "redak 1: TBOPCINE nema polje \"$(printf 'x%.0s' $(seq 80))...\"" "$(head -1 "$work/err")"
 run --data "$d" form --obligor 1 --type 01 --year "$(printf '9%.0s' $(seq 100))" >/dev/null 2>"$work/err"
 check "wide option quoted short" "$(printf '9%.0s' $(seq 80))..." "$(head -1 "$work/err" | cut -d'"' -f2)"
 

@@ -120,7 +120,7 @@ TEST_F(RecordLayer, YearValidationOnTheRecordLayerOnly) {
     r.setInteger(year, y);
     Error e = osi.insert(r);
     EXPECT_EQ(e.kind(), ErrorCode::OutOfRange);
-    EXPECT_EQ(e.text, "Obračunska godina must be between 2001 and 2100");
+    EXPECT_EQ(e.text, "Obračunska godina mora biti od 2001 do 2100");
   }
   for (int y : {2001, 2100}) {
     r.setInteger(year, y);
@@ -148,14 +148,14 @@ TEST_F(RecordLayer, ObligorNumbersAndAmountsThatEveryFileCanHold) {
     const char* value;
     const char* refusal;  // empty: stored
   } cases[] = {
-      {"TBPOSLOD", "REDBROJ", "-5", "Redni broj obveznika must be between 1 and 999"},
-      {"TBPOSLOD", "REDBROJ", "0", "Redni broj obveznika must be between 1 and 999"},
-      {"TBPOSLOD", "REDBROJ", "1000", "Redni broj obveznika must be between 1 and 999"},
+      {"TBPOSLOD", "REDBROJ", "-5", "Redni broj obveznika mora biti od 1 do 999"},
+      {"TBPOSLOD", "REDBROJ", "0", "Redni broj obveznika mora biti od 1 do 999"},
+      {"TBPOSLOD", "REDBROJ", "1000", "Redni broj obveznika mora biti od 1 do 999"},
       {"TBPOSLOD", "REDBROJ", "999", ""},
       {"TBZAPOSL", "IZNOS8", "1234567890123.00",
-       "Iznos IV.8 must be between -999999999999.99 and 999999999999.99"},
+       "Iznos IV.8 mora biti od -999999999999.99 do 999999999999.99"},
       {"TBZAPOSL", "IZNOS10", "-1000000000000.00",
-       "Iznos IV.10 must be between -999999999999.99 and 999999999999.99"},
+       "Iznos IV.10 mora biti od -999999999999.99 do 999999999999.99"},
       {"TBZAPOSL", "IZNOS11", "999999999999.99", ""},
       {"TBZAPOSL", "IZNOS9", "-999999999999.99", ""},
   };
@@ -270,6 +270,51 @@ TEST_F(RecordLayer, RangeReadsByOffsetRankAndNeighbour) {
   EXPECT_EQ(ids(rows), "31 32 ");
   ASSERT_FALSE(rad.readNear(all, last, false, 2, rows));
   EXPECT_EQ(ids(rows), "23 24 ");
+}
+
+// A range's count is not taken again while nothing changed, so every
+// change, whoever makes it, must show in the next count: a write through
+// another handle, plain SQL on the same connection, a commit by another
+// connection, and a transaction's rows that are rolled back.
+TEST_F(RecordLayer, RangeCountsFollowEveryChange) {
+  for (int i = 0; i < 3; ++i) addEmployee(1, std::string(13, static_cast<char>('1' + i)), 31);
+  addEmployee(2, "4444444444444", 31);
+  RecordFile rad(store(), "TBZAPOSL");
+  ASSERT_FALSE(rad.open());
+  const int firm = rad.def().fieldIndex("REDBROJ");
+  KeyRange all{rad.def().key("KEYPREZIME"), 0, rad.blank()};
+  KeyRange first{rad.def().key("KEYRBRFIRME"), 1, rad.blank()};
+  first.bounds.setInteger(firm, 1);
+  auto counts = [&] {
+    std::int64_t a = -1, f = -1;
+    EXPECT_FALSE(rad.count(all, a));
+    EXPECT_FALSE(rad.count(first, f));
+    return std::to_string(a) + "/" + std::to_string(f);
+  };
+  ASSERT_EQ(counts(), "4/3");
+  EXPECT_EQ(counts(), "4/3");
+
+  addEmployee(1, "5555555555555", 31);
+  EXPECT_EQ(counts(), "5/4");
+  ASSERT_FALSE(store().db().exec("DELETE FROM TBZAPOSL WHERE JMBG='1111111111111'"));
+  EXPECT_EQ(counts(), "4/3");
+
+  std::unique_ptr<DataStore> other;
+  ASSERT_FALSE(DataStore::open(s.dir.path(), false, other));
+  File<TBZAPOSL> elsewhere(*other);
+  ASSERT_FALSE(elsewhere.open());
+  elsewhere.rec.REDBROJ = 1;
+  elsewhere.rec.JMBG = "6666666666666";
+  ASSERT_FALSE(elsewhere.insert());
+  EXPECT_EQ(counts(), "5/4");
+
+  {
+    Transaction tx(store().db());
+    ASSERT_FALSE(tx.error());
+    addEmployee(1, "7777777777777", 31);
+    EXPECT_EQ(counts(), "6/5");
+  }
+  EXPECT_EQ(counts(), "5/4");
 }
 
 TEST_F(RecordLayer, ViewsHaveTheirOwnPositionOverOneTable) {
@@ -409,7 +454,7 @@ TEST_F(RecordLayer, UniqueAndDuplicateKeysOfCodeTablesAndWorkingFiles) {
     std::int64_t stored = 0;
     Error e = importCsv(store(), *findLabel(c.label), c.csv, stored);
     if (c.refusal)
-      EXPECT_EQ(e.text, std::string("line 3: Creating a record with a duplicate key: ") + c.refusal) << c.label;
+      EXPECT_EQ(e.text, std::string("redak 3: Zapis s istim ključem već postoji: ") + c.refusal) << c.label;
     else
       EXPECT_EQ(stored, 2) << c.label << " " << e.text;
   }

@@ -33,7 +33,7 @@ TEST_F(TwoConnections, AnExclusiveOpenHoldsAgainstTheOtherConnection) {
   ASSERT_FALSE(mine.open(OpenMode::Exclusive));
   Error e = theirs.open(OpenMode::Exclusive);
   EXPECT_EQ(e.kind(), ErrorCode::FileLocked);
-  EXPECT_EQ(e.text, "File is in use by another window or program: TBOSIGUR");
+  EXPECT_EQ(e.text, "Datoteku koristi drugi prozor ili program: TBOSIGUR");
   // The second view of the same file is the same file.
   EXPECT_EQ(view.open(OpenMode::Exclusive).kind(), ErrorCode::FileLocked);
   // Reading goes on.
@@ -48,7 +48,7 @@ TEST_F(TwoConnections, ARunHoldsAllItsFilesOrNone) {
   ASSERT_FALSE(first.hold({"TBVALTA", "TBOSIGUR"}));
   RunUnit second(*other);
   // Refused on the second file: the first one it took is let go again.
-  EXPECT_EQ(second.hold({"TBGRESKE", "TBOSIGUR"}).text, "File is in use by another window or program: TBOSIGUR");
+  EXPECT_EQ(second.hold({"TBGRESKE", "TBOSIGUR"}).text, "Datoteku koristi drugi prozor ili program: TBOSIGUR");
   RunUnit third(*s.store);
   EXPECT_FALSE(third.hold({"TBGRESKE"}));
   // A thread with its own connection is refused as another process is.
@@ -91,7 +91,7 @@ TEST_F(TwoConnections, ADeliveredFileIsReplacedOnlyByACommittedRun) {
   RunUnit run(*s.store);
   const std::string nowhere = s.dir.file("izlaz/F0025001.TXT");
   ASSERT_FALSE(run.begin({nowhere}));
-  EXPECT_EQ(run.stage(source, nowhere).text, "No such file or directory: " + nowhere);
+  EXPECT_EQ(run.stage(source, nowhere).text, "Datoteka ili mapa ne postoji: " + nowhere);
 }
 
 }  // namespace

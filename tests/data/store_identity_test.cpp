@@ -52,29 +52,29 @@ struct Case {
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
       {"zero-length file", [](auto&, auto& db) { std::ofstream(db, std::ios::binary); },
-       " is an empty file (kdm init creates the store)", false},
+       " je prazna datoteka (bazu stvara naredba kdm init)", false},
       {"plain text",
        [](auto&, auto& db) {
          std::ofstream(db, std::ios::binary) << "KONZNAK;IDENTIFIKATOR\n"
                                                 "1234567890;001500101\n";
        },
-       "damaged or not a database", true},
+       "oštećena ili nije baza podataka", true},
       {"another program's database",
        [](auto&, auto& db) { sql(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('mine');"); },
-       " is a database of another program; it was left unchanged", true},
+       " je baza podataka drugog programa; ostavljena je nepromijenjena", true},
       // Our table names do not make a database ours when another program marked it.
       {"another program's id on our tables",
        [](auto&, auto& db) {
          sql(db,
              "PRAGMA application_id=7; CREATE TABLE APLPARAM (RB INTEGER); CREATE TABLE TBPOSLOD (REDBROJ INTEGER);");
        },
-       " is a database of another program; it was left unchanged", true},
+       " je baza podataka drugog programa; ostavljena je nepromijenjena", true},
       {"store of a newer kdm",
        [](auto& dir, auto& db) {
          initStore(dir);
          sql(db, "PRAGMA user_version=2;");
        },
-       "was made by a newer version of kdm (store version 2, this program knows up to 1)", true},
+       "napravila je novija inačica programa kdm (inačica baze 2, ovaj program poznaje do 1)", true},
       {"store made before stores were marked",
        [](auto& dir, auto& db) {
          initStore(dir);

@@ -60,18 +60,18 @@ TEST_F(TableCsv, FirstFailingRowNamedAndNothingStored) {
     const char* csv;
     const char* message;
   } cases[] = {
-      {"SIFRA,NAZIV\n1333,ZAGREB\n1333,SPLIT\n", "line 3: Creating a record with a duplicate key: OPC:KeySifra"},
-      {"SIFRA,NAZIV\n1333,ZAGREB\n12345,SPLIT\n", "line 3: OPC:SIFRA: text longer than 4 characters"},
-      {"SIFRA,NAZIV,POREZ\n1333,ZAGREB,1.234\n", "line 2: OPC:POREZ: \"1.234\" is not a number with at most its decimals"},
-      {"SIFRA,NAZIV,REDBROJ\n1333,ZAGREB,x\n", "line 2: OPC:REDBROJ: \"x\" is not a whole number"},
-      {"SIFRA,NAZIV\n1333,ZAGREB,EXTRA\n", "line 2: 3 fields where the header has 2"},
-      {"SIFRA,NAME\n", "line 1: TBOPCINE has no field \"NAME\""},
-      {"SIFRA,SIFRA\n", "line 1: field \"SIFRA\" is named twice"},
-      {"SIFRA,NAZIV\n1333,\"ZAGREB\n", "line 2: a quoted field is not closed"},
-      {"SIFRA,NAZIV\n1333,ZAG\"REB\n", "line 2: a quote inside an unquoted field"},
-      {"SIFRA,NAZIV\n1333,\xFF\xFE\n", "line 2: not UTF-8 text (is this a CSV file?)"},
-      {"SIFRA,NAZIV\n1333,Ωmega\n", "line 2: OPC:NAZIV: Text cannot be written in code page 1250"},
-      {"", "line 1: no header line"},
+      {"SIFRA,NAZIV\n1333,ZAGREB\n1333,SPLIT\n", "redak 3: Zapis s istim ključem već postoji: OPC:KeySifra"},
+      {"SIFRA,NAZIV\n1333,ZAGREB\n12345,SPLIT\n", "redak 3: OPC:SIFRA: Tekst je duži od polja (duljina polja: 4)"},
+      {"SIFRA,NAZIV,POREZ\n1333,ZAGREB,1.234\n", "redak 2: OPC:POREZ: \"1.234\" nije broj s dozvoljenim brojem decimala"},
+      {"SIFRA,NAZIV,REDBROJ\n1333,ZAGREB,x\n", "redak 2: OPC:REDBROJ: \"x\" nije cijeli broj"},
+      {"SIFRA,NAZIV\n1333,ZAGREB,EXTRA\n", "redak 2: redak ima polja: 3, a zaglavlje: 2"},
+      {"SIFRA,NAME\n", "redak 1: TBOPCINE nema polje \"NAME\""},
+      {"SIFRA,SIFRA\n", "redak 1: polje \"SIFRA\" navedeno je dvaput"},
+      {"SIFRA,NAZIV\n1333,\"ZAGREB\n", "redak 2: polje u navodnicima nije zatvoreno"},
+      {"SIFRA,NAZIV\n1333,ZAG\"REB\n", "redak 2: navodnik unutar polja koje nije u navodnicima"},
+      {"SIFRA,NAZIV\n1333,\xFF\xFE\n", "redak 2: tekst nije u kodiranju UTF-8 (je li to datoteka CSV?)"},
+      {"SIFRA,NAZIV\n1333,Ωmega\n", "redak 2: OPC:NAZIV: Tekst se ne može zapisati u kodnoj stranici 1250"},
+      {"", "redak 1: nema retka zaglavlja"},
   };
   for (auto& c : cases) {
     std::int64_t n = -1;
@@ -79,7 +79,7 @@ TEST_F(TableCsv, FirstFailingRowNamedAndNothingStored) {
     EXPECT_EQ(e.text, c.message) << c.csv;
   }
   EXPECT_EQ(exported("TBOPCINE"), "REDBROJ,GRAD,NAZIV,SIFRA,POREZ,PRIREZ\r\n");
-  EXPECT_EQ(import("TBOSIGUR", "GODOBRA\n2005\n2000\n").text, "line 3: Obračunska godina must be between 2001 and 2100");
+  EXPECT_EQ(import("TBOSIGUR", "GODOBRA\n2005\n2000\n").text, "redak 3: Obračunska godina mora biti od 2001 do 2100");
   EXPECT_EQ(exported("TBOSIGUR").find('\n'), exported("TBOSIGUR").size() - 1);  // header only
 }
 

@@ -22,10 +22,10 @@ TEST(RegularFile, OnlyRegularFilesAreRead) {
   } cases[] = {
       {file, ""},
       {link, ""},
-      {dir.file("missing"), "File not found: " + dir.file("missing")},
-      {dir.path(), dir.path() + " is a directory, not a regular file"},
-      {fifo, fifo + " is a FIFO, not a regular file"},
-      {"/dev/zero", "/dev/zero is a device, not a regular file"},
+      {dir.file("missing"), "Datoteka nije pronađena: " + dir.file("missing")},
+      {dir.path(), dir.path() + " je mapa, a ne obična datoteka"},
+      {fifo, fifo + " je imenovana cijev (FIFO), a ne obična datoteka"},
+      {"/dev/zero", "/dev/zero je uređaj, a ne obična datoteka"},
   };
   for (const auto& c : cases) {
     Error e = requireRegularFile(c.path);

@@ -82,7 +82,7 @@ TEST_F(DemoSetTest, RefusedWhereObligorsExistAndChangesNothing) {
 
   EXPECT_FALSE(fillDemoSet(GLO, *store, out));
   ASSERT_EQ(out.messages.size(), 1u);
-  EXPECT_NE(out.messages[0].find("already holds obligors"), std::string::npos);
+  EXPECT_NE(out.messages[0].find("već sadrži obveznike"), std::string::npos);
   EXPECT_EQ(count("TBPOSLOD"), 1);
   EXPECT_EQ(count("TBZAPOSL"), 0);
   APLPARAM apl;

@@ -195,7 +195,7 @@ TEST_F(RegisterEmployee, AChangedRowIsWrittenOverItsStoredVersion) {
 
   rad.IZNOS7 = dec("10000.00");
   EXPECT_FALSE(saveEmployeeRow(GLO, *store, rad, false, rowid + 100, out));
-  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška kod upisa TBZAPOSL: Record not found"});
+  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška kod upisa TBZAPOSL: Zapis nije pronađen"});
 }
 
 TEST_F(RegisterEmployee, LeavingFields) {

@@ -120,7 +120,7 @@ TEST_F(RegisterObligor, NewChangedAndDuplicateObligors) {
   TBPOSLOD refused = obligor(7, "17", "", "");
   EXPECT_FALSE(saveObligor(GLO, *store, refused, true, out));
   EXPECT_EQ(out.messages,
-            std::vector<std::string>{"Greška kod upisa TBPOSLOD: Creating a record with a duplicate key: Redni broj fime"});
+            std::vector<std::string>{"Greška kod upisa TBPOSLOD: Zapis s istim ključem već postoji: Redni broj fime"});
 
   GLO.Firma = 7;
   pos.NAZIV = "Novi naziv";

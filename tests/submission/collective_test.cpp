@@ -164,7 +164,7 @@ TEST_F(SubmissionCollective, AListedFileThatCannotBeReadStopsBeforeAnythingIsDel
 
   std::filesystem::remove(f2);
   formCollectiveFile(GLO, store(), out);
-  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška, file: " + f2 + " Error=File not found: " + f2});
+  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška, file: " + f2 + " Error=Datoteka nije pronađena: " + f2});
   EXPECT_EQ(GLO.Status, 1);
   EXPECT_EQ(slurp(rm0()), "the previous collective file\r\n");
   EXPECT_EQ(marks(), std::vector<std::string>(2, kPlaceholder));
@@ -175,7 +175,7 @@ TEST_F(SubmissionCollective, AListedFileThatCannotBeReadStopsBeforeAnythingIsDel
   GLO.ImeDatoteke = "unchanged";
   formCollectiveFile(GLO, store(), out);
   EXPECT_EQ(out.messages,
-            std::vector<std::string>{"Greška, file: " + f2 + " Error=" + f2 + " is a directory, not a regular file"});
+            std::vector<std::string>{"Greška, file: " + f2 + " Error=" + f2 + " je mapa, a ne obična datoteka"});
   EXPECT_EQ(GLO.Status, 1);
   EXPECT_EQ(GLO.ImeDatoteke, "unchanged");
   EXPECT_EQ(slurp(rm0()), "the previous collective file\r\n");

@@ -75,7 +75,7 @@ TEST_F(SubmissionCopyToMedium, FailuresAreReportedAndLoseNothing) {
   std::string missing = dir.file("F0015008.TXT");
   EXPECT_FALSE(copyToMedium(missing, destination, out));
   EXPECT_EQ(out.messages, std::vector<std::string>{"Greška, file: " + missing + " " + destination +
-                                                   " Error=File not found: " + missing});
+                                                   " Error=Datoteka nije pronađena: " + missing});
   EXPECT_EQ(slurp(destination), "the delivery on the medium\r\n");
 
   // A medium that is not there.
@@ -88,7 +88,7 @@ TEST_F(SubmissionCopyToMedium, FailuresAreReportedAndLoseNothing) {
   // A folder is not deleted to make room.
   out.messages.clear();
   EXPECT_FALSE(copyToMedium(source, medium, out));
-  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška, file: " + source + " " + medium + " Error=Is a directory"});
+  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška, file: " + source + " " + medium + " Error=To je mapa"});
   EXPECT_EQ(slurp(destination), "the delivery on the medium\r\n");
 
   // The source named as its own destination stays as it is.

@@ -60,8 +60,8 @@ TEST(StoreCheck, FindsTheOwnCopyOfEveryKindOfIdentifier) {
   ASSERT_FALSE(list.insert());
   StoreCheckResult changed = checkStore(*s.store);
   ASSERT_EQ(changed.findings.size(), 1u);
-  EXPECT_EQ(changed.findings[0].rfind("Form 002990101: control number ", 0), 0u) << changed.findings[0];
-  EXPECT_NE(changed.findings[0].find("F0029001.TXT: differs"), std::string::npos) << changed.findings[0];
+  EXPECT_EQ(changed.findings[0].rfind("Obrazac 002990101: kontrolni broj ", 0), 0u) << changed.findings[0];
+  EXPECT_NE(changed.findings[0].find("F0029001.TXT: razlikuje se"), std::string::npos) << changed.findings[0];
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ TEST_F(SubmissionWriting, RefusesTextThatCodePage1250CannotHold) {
   w.writeHeader(apl, kSent);
   EXPECT_TRUE(w.failed());
   EXPECT_FALSE(w.finish());
-  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška Text cannot be written in code page 1250"});
+  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška Tekst se ne može zapisati u kodnoj stranici 1250"});
 }
 
 class SubmissionReading : public SubmissionWriting {
@@ -388,8 +388,8 @@ TEST_F(SubmissionReading, VeryLongLinesAreCut) {
 TEST_F(SubmissionReading, RefusesWhatIsNotAFileAndReadsNothingStale) {
   spit(file("TBVALTA1.TXT"), std::string(249, ' ') + "3\r\n");
   const std::string missing = s.dir.file("missing.txt");
-  for (const auto& [path, text] : {std::pair{s.dir.path(), s.dir.path() + " is a directory, not a regular file"},
-                                   std::pair{missing, "File not found: " + missing}}) {
+  for (const auto& [path, text] : {std::pair{s.dir.path(), s.dir.path() + " je mapa, a ne obična datoteka"},
+                                   std::pair{missing, "Datoteka nije pronađena: " + missing}}) {
     SubmissionReader reader;
     Error e = reader.open(store(), path);
     EXPECT_EQ(e.kind(), ErrorCode::FileNotFound) << path;

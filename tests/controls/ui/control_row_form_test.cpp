@@ -141,7 +141,7 @@ TEST_F(ControlRowForm, InsertsANewCombinationAndRefusesOneThatIsThere) {
   choose(*again, "OO", "11");
   QTest::mouseClick(again->okButton(), Qt::LeftButton);
   EXPECT_EQ(messages, std::vector<std::string>{
-                          "Greška kod upisa VEZNATAB: Creating a record with a duplicate key: VEZ:KeyVOB_VOI"});
+                          "Greška kod upisa VEZNATAB: Zapis s istim ključem već postoji: VEZ:KeyVOB_VOI"});
   EXPECT_TRUE(again->isVisible());
   EXPECT_EQ(rows().size(), before + 1);
   EXPECT_EQ(row("01", "01", "11")->IZNOS10, ">=0");
@@ -164,7 +164,7 @@ TEST_F(ControlRowForm, DeleteAsksFirstAndAMissingRowIsReported) {
 
   // Gone now: a delete has nothing to open, a change opens to add it again.
   EXPECT_FALSE(open(Request::Delete));
-  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška kod čitanja VEZNATAB: Record not found"});
+  EXPECT_EQ(out.messages, std::vector<std::string>{"Greška kod čitanja VEZNATAB: Zapis nije pronađen"});
   auto add = open(Request::Change);
   EXPECT_EQ(add->windowTitle(), QStringLiteral("Upis nove kontrole"));
   EXPECT_EQ(combo(*add, "OO")->currentText().left(2), QStringLiteral("11"));
