@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
@@ -94,6 +96,30 @@ TEST_F(BackgroundRunTest, ReportsReachTheWindowAndTheRunCompletes) {
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "new");
+}
+
+// A run that reports faster than the window shows ends before its last
+// reports are shown: they are shown all the same, in order.
+TEST_F(BackgroundRunTest, ReportsQueuedWhenTheRunEndsAreStillShown) {
+  QStatusBar bar;
+  QProgressBar progress;
+  shown.setStatusLine(&bar);
+  shown.setProgressBar(&progress);
+  std::vector<QString> seen;
+  QObject::connect(&bar, &QStatusBar::messageChanged, [&](const QString& t) { seen.push_back(t); });
+  BackgroundRun run(&window, shown);
+  ASSERT_TRUE(run.start(s.dir.path(), [](DataStore&, Reporter& out) {
+    for (int i = 1; i <= 20000; ++i) {
+      out.status(std::to_string(i));
+      out.progress(i, 20000);
+    }
+    return true;
+  }));
+  run.waitForEnd();
+  ASSERT_EQ(seen.size(), 20000u);
+  EXPECT_EQ(seen.front(), "1");
+  EXPECT_EQ(seen.back(), "20000");
+  EXPECT_EQ(progress.value(), progress.maximum());
 }
 
 TEST_F(BackgroundRunTest, StoppedBeforeTheCommitNothingChangesAfterItTheRunEnds) {
