@@ -5,7 +5,8 @@
 // processObligor on the same data in the same program. Each is run
 // KDM_BENCH_ROUNDS times (default 2), alternately, each time on a data
 // directory of its own filled alike; the best of each and their ratio are
-// printed.
+// printed, and the processor time of each round (the window's includes
+// what its own thread spends showing the run).
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,17 @@ using namespace kdm;
 using namespace kdm::bench;
 
 namespace {
+
+struct Timing {
+  double wall = 0, cpu = 0;
+};
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // Obligor 1 with `rows` May 2005 rows, two rows a person.
 void fill(DataStore& store, long rows) {
@@ -66,7 +80,7 @@ void fill(DataStore& store, long rows) {
   if (tx.commit()) std::abort();
 }
 
-double byCore(long rows) {
+Timing byCore(long rows) {
   DataDir d;
   fill(*d.store, rows);
   Globals GLO;
@@ -78,8 +92,9 @@ double byCore(long rows) {
   GLO.DanOd = 1;
   GLO.DanDo = 31;
   auto t0 = Clock::now();
+  const double c0 = cpuSeconds();
   if (!processObligor(GLO, *d.store, DeliveryMode::Single, out)) std::abort();
-  return since(t0);
+  return {since(t0), cpuSeconds() - c0};
 }
 
 void type(QLineEdit* edit, const char* text) {
@@ -88,7 +103,7 @@ void type(QLineEdit* edit, const char* text) {
   QTest::keyClicks(edit, text);
 }
 
-double byWindow(long rows) {
+Timing byWindow(long rows) {
   DataDir d;
   fill(*d.store, rows);
   Globals GLO;
@@ -111,21 +126,24 @@ double byWindow(long rows) {
   QApplication::processEvents();
 
   auto t0 = Clock::now();
+  const double c0 = cpuSeconds();
   form->okButton()->click();
   if (form->isRunning()) form->backgroundRun()->waitForEnd();
   // What the run left for the window to show is shown.
   QApplication::processEvents();
-  double seconds = since(t0);
+  const Timing t{since(t0), cpuSeconds() - c0};
   if (GLO.Status != 2) std::abort();
   for (auto* dialog : form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) dialog->close();
   delete form;
-  return seconds;
+  return t;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The window proposes this year and month; the rows are of May 2005.
+  setenv("KDM_TODAY", "2005-06-15", 1);
   QApplication app(argc, argv);
   // A message box would wait for a click: say it and go on.
   ui::WindowReporter::setMessageHook([](QWidget*, const QString& text) {
@@ -135,11 +153,12 @@ int main(int argc, char** argv) {
   const long rounds = std::max(1L, envOr("KDM_BENCH_ROUNDS", 2));
   double core = 1e300, window = 1e300;
   for (long r = 0; r < rounds; ++r) {
-    double c = byCore(rows), w = byWindow(rows);
-    std::printf("round %ld: processObligor %.3f s, window %.3f s\n", r + 1, c, w);
+    const Timing c = byCore(rows), w = byWindow(rows);
+    std::printf("round %ld: processObligor %.3f s (processor %.3f s), window %.3f s (processor %.3f s)\n", r + 1,
+                c.wall, c.cpu, w.wall, w.cpu);
     std::fflush(stdout);
-    core = std::min(core, c);
-    window = std::min(window, w);
+    core = std::min(core, c.wall);
+    window = std::min(window, w.wall);
   }
   std::printf("forming %ld rows: processObligor %.3f s, from the window %.3f s, ratio %.2f (at most 1.20)\n", rows,
               core, window, window / core);
