@@ -4,7 +4,11 @@
 // window and the collective file reached from it see what was formed.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +21,8 @@
 #include <fstream>
 #include <map>
 
+#include "app/ui/main_frame.h"
+#include "app/ui/windows.h"
 #include "forms/form_creation.h"
 #include "forms/ui/form_windows.h"
 #include "forms/ui/page_a_windows.h"
@@ -147,13 +153,17 @@ class FormingWindow : public RegisterStore {
     form->okButton()->click();
     if (form->isRunning()) form->backgroundRun()->waitForEnd();
   }
-  // The copy window that opened over the forming window, closed.
-  bool closeCopyWindow() {
-    for (auto* d : form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-      if (d->isVisible() && d->windowTitle() == "Upozorenje") {
-        d->close();
-        return true;
-      }
+  // The copy window that opened over the forming window, naming `file`,
+  // closed.
+  bool closeCopyWindow(const std::string& file) {
+    for (auto* d : form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+      if (!d->isVisible() || d->windowTitle() != "Upozorenje") continue;
+      bool named = false;
+      for (auto* label : d->findChildren<QLabel*>())
+        named = named || label->text().contains(QString::fromStdString(file));
+      d->close();
+      return named;
+    }
     return false;
   }
   TBOBRAZA pageA(const std::string& konVeza) {
@@ -216,8 +226,8 @@ TEST_F(FormingWindow, FormsOneObligorAndShowsItsPageA) {
   EXPECT_EQ(highest, bar->maximum());
   EXPECT_FALSE(bar->isVisible());
   EXPECT_TRUE(form->okButton()->isEnabled());
-  // The copy window proposes the file just formed.
-  EXPECT_TRUE(closeCopyWindow());
+  // The copy window offers the file just formed.
+  EXPECT_TRUE(closeCopyWindow(file));
 
   form->ownButton(QStringLiteral("&Provjera obrade za obveznika"))->click();
   RecordForm* page = nullptr;
@@ -258,7 +268,7 @@ TEST_F(FormingWindow, FormsACollectiveFileOfTwoObligors) {
   EXPECT_TRUE(radio(kNewFile)->isChecked());
   process();
   EXPECT_EQ(GLO.Status, 2);
-  EXPECT_TRUE(closeCopyWindow());
+  EXPECT_TRUE(closeCopyWindow(joinPath(outDir, "F0015001.TXT")));
   EXPECT_TRUE(radio(kAddToFile)->isChecked());
   EXPECT_FALSE(radio(kNewFile)->isEnabled());
   EXPECT_FALSE(radio(kSingleDelivery)->isEnabled());
@@ -269,7 +279,7 @@ TEST_F(FormingWindow, FormsACollectiveFileOfTwoObligors) {
   EXPECT_EQ(named("Redni broj obveznika")->text(), "002");
   process();
   EXPECT_EQ(GLO.Status, 2);
-  EXPECT_TRUE(closeCopyWindow());
+  EXPECT_TRUE(closeCopyWindow(joinPath(outDir, "F0025001.TXT")));
   EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
   EXPECT_EQ(count("TBTMPDAT"), 2);
 
@@ -289,7 +299,7 @@ TEST_F(FormingWindow, FormsACollectiveFileOfTwoObligors) {
   EXPECT_EQ(pageA("002500101").KONZNAK, number);
   // The copy window of the collective file.
   EXPECT_EQ(GLO.ImeDatoteke, rm0);
-  EXPECT_TRUE(closeCopyWindow());
+  EXPECT_TRUE(closeCopyWindow(rm0));
 }
 
 // Refused before anything is written: the placeholder MBG of the
@@ -388,7 +398,7 @@ TEST_F(FormingWindow, ClosingDuringARunAsksAndStopsItCleanly) {
       EXPECT_EQ(after.KONZNAK, before.KONZNAK);
       EXPECT_EQ(after.BROJOSIG, before.BROJOSIG);
     } else {
-      EXPECT_TRUE(closeCopyWindow());
+      EXPECT_TRUE(closeCopyWindow(joinPath(outDir, "F0015001.TXT")));
       EXPECT_EQ(pageA("001500101").KONZNAK, before.KONZNAK);  // the same rows, the same file
     }
     form.reset();
@@ -477,6 +487,34 @@ TEST_F(FormingWindow, TheListOfFormsOpensPageAAndDeletesAFormWithItsRows) {
   }
   EXPECT_EQ(list->model()->rowCount(), 1);
   EXPECT_EQ(cell(0, 0), "Alfa d.o.o.");
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+}
+
+// The frame's menu opens both windows; "&Zatvori" of the forming window
+// closes its child window.
+TEST_F(FormingWindow, TheMenuOpensTheWindows) {
+  MainFrame frame(*store);
+  registerAllWindows(frame);
+  frame.show();
+  auto item = [&](const char* text) {
+    for (QAction* m : frame.menuBar()->actions())
+      for (QAction* a : m->menu() ? m->menu()->actions() : QList<QAction*>{})
+        if (a->text() == QString::fromUtf8(text)) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  ASSERT_TRUE(item("&2. Slanje podataka u VALTA"));
+  item("&2. Slanje podataka u VALTA")->trigger();
+  auto* forming = qobject_cast<RecordForm*>(frame.area()->activeSubWindow()->widget());
+  ASSERT_TRUE(forming);
+  EXPECT_EQ(forming->windowTitle(), "Formiranje obrazaca K-Dm");
+  item("&2. Pregled slanja u VALTA")->trigger();
+  auto* list = qobject_cast<ListWindow*>(frame.area()->activeSubWindow()->widget());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->windowTitle(), "Pregled slanja podataka u Valta");
+  ASSERT_EQ(frame.area()->subWindowList().size(), 2);
+  forming->reject();
+  QApplication::processEvents();
+  EXPECT_EQ(frame.area()->subWindowList().size(), 1);
   EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
 }
 
