@@ -115,7 +115,6 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
   FormDecl d;
   d.title = QStringLiteral("Formiranje obrazaca K-Dm");
   d.local = formingLabel();
-  d.label = "LOC";
   d.stayOpen = true;
   d.progress = true;
   d.okText = QStringLiteral("&Obrada obveznika");
@@ -210,10 +209,6 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
 }
 
 }  // namespace
-
-FormDecl newFormObrazacDeclaration(DataStore& store, Globals& GLO) {
-  return declaration(store, GLO, std::make_shared<QPointer<RecordForm>>());
-}
 
 RecordForm* openNewFormObrazac(DataStore& store, Globals& GLO, QWidget* parent) {
   auto ref = std::make_shared<QPointer<RecordForm>>();

@@ -18,8 +18,6 @@ namespace kdm::ui {
 inline constexpr const char* kSingleDelivery = "Pojedinačno slanje";
 inline constexpr const char* kCollectiveDelivery = "Zbirno slanje";
 
-FormDecl newFormObrazacDeclaration(DataStore& store, Globals& GLO);
-
 // The forming window over `parent` (none: a window of its own). With the
 // placeholder MBG of the authorised person it says so and fills nothing
 // in. After an obligor was processed completely the copy window
