@@ -1,5 +1,7 @@
 #include "forms/form_creation.h"
 
+#include <algorithm>
+
 #include "checks/checks.h"
 #include "app/parameters.h"
 #include "platform/clock.h"
@@ -187,6 +189,41 @@ bool failRun(Globals& GLO, Reporter& out, const std::string& message) {
   return false;
 }
 
+// The progress bar of a forming run: reading the employee rows fills the
+// first share, page A and the submission file the rest.
+constexpr std::int64_t kWhole = 1000;
+constexpr std::int64_t kRowsShare = 700;
+
+// One stretch of a run on the bar of the whole run: what the stretch
+// reports as done of its own total fills [from, to) of kWhole. Everything
+// else passes through.
+class ProgressShare : public Reporter {
+ public:
+  ProgressShare(Reporter& out, std::int64_t from, std::int64_t to) : out_(out), from_(from), to_(to) {}
+  void message(const std::string& text) override { out_.message(text); }
+  void status(const std::string& text) override { out_.status(text); }
+  void progress(std::int64_t done, std::int64_t total) override {
+    if (total > 0) out_.progress(from_ + (to_ - from_) * std::min(done, total) / total, kWhole);
+  }
+  void focus(const std::string& field) override { out_.focus(field); }
+  void beep() override { out_.beep(); }
+
+ private:
+  Reporter& out_;
+  std::int64_t from_, to_;
+};
+
+// The records of `file` in the order of `key` from the first one at or
+// after `from` to the end, or with `fixed` those whose first `fixed` key
+// components equal those of `from`; 0 when the store cannot count them.
+std::int64_t recordsFrom(RecordFile& file, const std::string& key, const Record& from, int fixed = 0) {
+  KeyRange range{file.def().key(key), fixed, from};
+  std::int64_t all = 0, before = 0;
+  if (file.count(range, all)) return 0;
+  if (fixed == 0 && file.rank(range, from, before)) return 0;
+  return all - before;
+}
+
 // The person count and the totals of page A must fit the form record of
 // the submission file (and the page-A record) whole.
 bool formFits(const TBOBRAZA& a, const LabelDef& def, Reporter& out) {
@@ -212,7 +249,7 @@ bool formFits(const TBOBRAZA& a, const LabelDef& def, Reporter& out) {
 // The submission file of the form, its hash, the obligor's copy staged,
 // the collective list and the control number, then the run's commit.
 bool finishSubmission(Globals& GLO, DataStore& store, const APLPARAM& apl, DeliveryMode mode, const TBPOSLOD& pos,
-                      const TBOBRAZA& a, FormSource source, RunUnit& run, Reporter& out) {
+                      const TBOBRAZA& a, std::int64_t rows, FormSource source, RunUnit& run, Reporter& out) {
   const bool payroll = source == FormSource::Payroll;
   SubmissionWriter writer(store, out, payroll ? SignStyle::Plus : SignStyle::Zero);
   if (writer.begin()) {
@@ -222,7 +259,11 @@ bool finishSubmission(Globals& GLO, DataStore& store, const APLPARAM& apl, Deliv
     osi.open();
     osi.rec.KONVEZA = GLO.KonVeza;
     osi.set("KEYOBRGODMJE");
-    while (!osi.next() && sameText(osi.rec.KONVEZA, GLO.KonVeza)) writer.writeInsured(osi.rec);
+    std::int64_t written = 0;
+    while (!osi.next() && sameText(osi.rec.KONVEZA, GLO.KonVeza)) {
+      writer.writeInsured(osi.rec);
+      out.progress(rows + ++written, 2 * rows);
+    }
     writer.writeFormTrailer(a, GLO.DatSlanja);
     writer.writeFileTrailer(apl, GLO.DatSlanja);
   }
@@ -333,6 +374,13 @@ bool processObligor(Globals& GLO, DataStore& store, DeliveryMode mode, Reporter&
   rad.open();
   rad.rec.REDBROJ = GLO.Firma;
   rad.set("KEYRBRFIRME");
+  std::int64_t toRead = 0;
+  {
+    Record from = rad.raw().blank();
+    toRecord(rad.rec, from);
+    toRead = recordsFrom(rad.raw(), "KEYRBRFIRME", from);
+  }
+  ProgressShare rowsPart(out, 0, kRowsShare);
   long long read = 0, taken = 0, person = 0;
   bool refused = false;
   std::string previous = "0000000000000";
@@ -340,7 +388,7 @@ bool processObligor(Globals& GLO, DataStore& store, DeliveryMode mode, Reporter&
   Record bRecord(osiDef);
   while (!rad.next()) {
     const TBZAPOSL& r = rad.rec;
-    ++read;
+    rowsPart.progress(++read, toRead);
     if (r.JMBG != previous) ++person;
     previous = r.JMBG;
     if (r.REDBROJ != GLO.Firma || r.GODOBRA != GLO.ObrGodina || r.MJEOBRA != GLO.ObrMjesec ||
@@ -385,7 +433,8 @@ bool processObligor(Globals& GLO, DataStore& store, DeliveryMode mode, Reporter&
   }
   if (refused) return failRun(GLO, out, "");
   osi.close();
-  return completeForm(GLO, store, apl, mode, pos.rec, FormSource::EmployeeRows, run, out);
+  ProgressShare rest(out, kRowsShare, kWhole);
+  return completeForm(GLO, store, apl, mode, pos.rec, FormSource::EmployeeRows, run, rest);
 }
 
 void buildFormNames(Globals& GLO, DataStore& store, const APLPARAM& apl, const std::string& obligorJmbg) {
@@ -451,15 +500,18 @@ bool completeForm(Globals& GLO, DataStore& store, const APLPARAM& apl, DeliveryM
   a.GODPLA = zeros(GLO.GodIsplate, 4);
   a.MJEPLA = zeros(GLO.MjIsplate, 2);
 
+  std::int64_t rows = 0;
   {
     Record row(osiDef);
     row.setText(oKONVEZA, GLO.KonVeza);
+    rows = recordsFrom(osi, "KEYOBRGODMJE", row, 1);
     osi.set("KEYOBRGODMJE", &row);
     const int i7 = osiDef.fieldIndex("IZNOS7");
     long long count = 0;
     std::string previous;
     while (!osi.next(row) && sameText(row.text(oKONVEZA), GLO.KonVeza)) {
       ++count;
+      out.progress(count, 2 * rows);
       if (count % 10 == 0) out.status("Obrađeno " + blanks(count, 5));
       if (count == 1 || row.text(oJMBG) != previous) ++a.BROJOSIG;
       previous = row.text(oJMBG);
@@ -499,7 +551,7 @@ bool completeForm(Globals& GLO, DataStore& store, const APLPARAM& apl, DeliveryM
   if (Error e = faultPoint("form.pagea")) return failRun(GLO, out, "Greška " + e.text);
   aFile.close();
   osi.close();
-  return finishSubmission(GLO, store, apl, mode, o, a, source, run, out);
+  return finishSubmission(GLO, store, apl, mode, o, a, rows, source, run, out);
 }
 
 }  // namespace kdm

@@ -59,7 +59,9 @@ std::string identifierSuffix(const std::string& obligorType, const std::string& 
 // "F" + obligor (3 digits) + year digit + sequence (3 digits) + ".TXT".
 std::string submissionCopyName(int obligor, int year, int sequence);
 
-// "&Obrada obveznika". Returns true exactly when GLO.Status is 2.
+// "&Obrada obveznika". Returns true exactly when GLO.Status is 2. The
+// progress it reports runs once from 0 to its total over the whole run:
+// the employee rows read, then page A summed and the file written.
 bool processObligor(Globals& GLO, DataStore& store, DeliveryMode mode, Reporter& out);
 
 // The steps that forming from employee rows and forming from a payroll

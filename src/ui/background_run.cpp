@@ -2,6 +2,10 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
+
+#include <mutex>
+#include <vector>
 
 #include "data/run_unit.h"
 
@@ -12,20 +16,33 @@ namespace {
 // Thrown out of a report to unwind a run its user stopped.
 struct RunStopped {};
 
+// Status lines on their way to the window. A long run reports one per
+// record, far more than a window can draw: they gather here and are shown
+// together, every one of them and in order, a few dozen times a second,
+// and at once before a message box and when the run ends.
+struct PendingStatuses {
+  std::mutex mutex;
+  std::vector<std::string> texts;
+};
+
+constexpr int kStatusPaceMs = 25;
+
 }  // namespace
 
 // The worker's Reporter: everything goes to the window's reporter on the
 // window's thread. A message waits for its box, as in a run of the window's
-// own thread.
+// own thread. What is queued names the run, not the forwarder: the
+// forwarder ends with the worker, often before the window has shown it.
 class BackgroundRun::Forwarder : public Reporter {
  public:
-  Forwarder(BackgroundRun& run) : run_(run) {}
+  Forwarder(BackgroundRun& run, std::shared_ptr<PendingStatuses> pending) : run_(run), pending_(std::move(pending)) {}
 
   void message(const std::string& text) override {
     stopIfAsked();
     QMetaObject::invokeMethod(
         &run_,
         [this, text] {
+          show(run_, *pending_);
           ++run_.messagesShown_;
           run_.shown_.message(text);
           --run_.messagesShown_;
@@ -34,20 +51,40 @@ class BackgroundRun::Forwarder : public Reporter {
   }
   void status(const std::string& text) override {
     stopIfAsked();
-    QMetaObject::invokeMethod(&run_, [this, text] { run_.shown_.status(text); }, Qt::QueuedConnection);
+    {
+      std::lock_guard<std::mutex> lock(pending_->mutex);
+      pending_->texts.push_back(text);
+      if (pending_->texts.size() > 1) return;  // their showing is on its way already
+    }
+    QMetaObject::invokeMethod(
+        &run_,
+        [run = &run_, pending = pending_] {
+          QTimer::singleShot(kStatusPaceMs, run, [run, pending] { show(*run, *pending); });
+        },
+        Qt::QueuedConnection);
+  }
+  // On the window's thread: the status lines gathered so far.
+  static void show(BackgroundRun& run, PendingStatuses& pending) {
+    std::vector<std::string> texts;
+    {
+      std::lock_guard<std::mutex> lock(pending.mutex);
+      texts.swap(pending.texts);
+    }
+    for (const std::string& t : texts) run.shown_.status(t);
   }
   void progress(std::int64_t done, std::int64_t total) override {
     stopIfAsked();
     // Drawing every record would only slow the run; a step of the bar is enough.
     if (total > 0 && done != total && done - lastShown_ < std::max<std::int64_t>(1, total / 200)) return;
     lastShown_ = done;
-    QMetaObject::invokeMethod(&run_, [this, done, total] { run_.shown_.progress(done, total); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &run_, [run = &run_, done, total] { run->shown_.progress(done, total); }, Qt::QueuedConnection);
   }
   void focus(const std::string& field) override {
-    QMetaObject::invokeMethod(&run_, [this, field] { run_.shown_.focus(field); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run_, [run = &run_, field] { run->shown_.focus(field); }, Qt::QueuedConnection);
   }
   void beep() override {
-    QMetaObject::invokeMethod(&run_, [this] { run_.shown_.beep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run_, [run = &run_] { run->shown_.beep(); }, Qt::QueuedConnection);
   }
 
  private:
@@ -56,6 +93,7 @@ class BackgroundRun::Forwarder : public Reporter {
   }
 
   BackgroundRun& run_;
+  std::shared_ptr<PendingStatuses> pending_;
   std::int64_t lastShown_ = -1;
 };
 
@@ -74,7 +112,8 @@ bool BackgroundRun::start(const std::string& dataDir, Work work) {
   cancel_ = false;
   thread_.reset(QThread::create([this, dataDir, work = std::move(work)] {
     RunUnit::resetCommittedOnThisThread();
-    Forwarder out(*this);
+    auto pending = std::make_shared<PendingStatuses>();
+    Forwarder out(*this, pending);
     bool succeeded = false, stopped = false;
     try {
       std::unique_ptr<DataStore> store;
@@ -87,8 +126,9 @@ bool BackgroundRun::start(const std::string& dataDir, Work work) {
     }
     QMetaObject::invokeMethod(
         this,
-        [this, succeeded, stopped] {
+        [this, succeeded, stopped, pending] {
           thread_->wait();
+          Forwarder::show(*this, *pending);
           running_ = false;
           if (stopped) shown_.status(kRunCancelled);
           emit finished(succeeded && !stopped, stopped);

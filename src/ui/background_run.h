@@ -2,8 +2,10 @@
 // worker thread with a connection to the store of its own, so the window
 // that started it, and every other window, stays usable meanwhile.
 //
-// What the run reports reaches its window: status texts and progress at
-// once, a message as the window's message box, the run waiting for OK.
+// What the run reports reaches its window: status texts (gathered and
+// drawn a few dozen times a second, every one in order) and progress as
+// the run goes, a message as the window's message box, the run waiting
+// for OK.
 // Cancel asks the run to stop; it stops at its next report by unwinding
 // (its transaction rolls back, its temporary files are removed), unless it
 // has already committed: then it runs to its end. A window closed during a

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -344,6 +345,48 @@ TEST_F(FormCreation, TotalsThatDoNotFitTheFormAreRefusedAndTheOldFormStays) {
   EXPECT_EQ(pageA("001500101").KONZNAK, number);
   std::ifstream again(file, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);
+}
+
+}  // namespace kdm
+
+namespace kdm {
+
+// The bar of a forming run moves forward only and ends full, once: the
+// employee rows read (those of other obligors after this one too), then
+// the totals and the file.
+TEST_F(FormCreation, ProgressRunsOnceFromStartToEnd) {
+  struct Progress : CollectingReporter {
+    std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+    void progress(std::int64_t done, std::int64_t total) override { seen.emplace_back(done, total); }
+  } bar;
+  obligor(1, "01");
+  obligor(2, "01");
+  for (int i = 0; i < 30; ++i) row(1, "11111111111" + std::to_string(10 + i), 1, 31, "100.00");
+  for (int i = 0; i < 30; ++i) row(2, "11111111111" + std::to_string(10 + i), 1, 31, "100.00");
+  EXPECT_TRUE(openFormCreation(GLO, *store, bar));
+  ASSERT_TRUE(chooseObligor(GLO, *store, 1, bar));
+  GLO.VrsUpl = "01";
+  GLO.ObrGodina = 2005;
+  GLO.ObrMjesec = 5;
+  GLO.DanOd = 1;
+  GLO.DanDo = 31;
+  ASSERT_TRUE(processObligor(GLO, *store, DeliveryMode::Single, bar));
+  ASSERT_FALSE(bar.seen.empty());
+  const std::int64_t total = bar.seen.front().second;
+  EXPECT_GT(total, 0);
+  std::int64_t last = 0;
+  for (auto [done, whole] : bar.seen) {
+    EXPECT_EQ(whole, total);
+    EXPECT_GE(done, last);
+    last = done;
+  }
+  EXPECT_EQ(last, total);
+  EXPECT_EQ(std::count_if(bar.seen.begin(), bar.seen.end(), [&](auto p) { return p.first == total; }), 1);
+  // Every row read and every row of the form counts: 60 + 30 + 30 reports.
+  EXPECT_EQ(bar.seen.size(), 120u);
+  // Reading the rows of both obligors ends inside the bar, not at its end.
+  EXPECT_GT(bar.seen[59].first, 0);
+  EXPECT_LT(bar.seen[59].first, bar.seen[60].first);
 }
 
 }  // namespace kdm

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
@@ -94,6 +96,36 @@ TEST_F(BackgroundRunTest, ReportsReachTheWindowAndTheRunCompletes) {
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "new");
+}
+
+// A run reports far faster than a window draws: every status line is
+// shown all the same, in order, the last ones also when the run has ended
+// before the window got to them, and the ones before a message before its
+// box.
+TEST_F(BackgroundRunTest, EveryStatusIsShownInOrderAndBeforeTheNextMessage) {
+  QStatusBar bar;
+  QProgressBar progress;
+  shown.setStatusLine(&bar);
+  shown.setProgressBar(&progress);
+  std::vector<QString> seen;
+  QObject::connect(&bar, &QStatusBar::messageChanged, [&](const QString& t) { seen.push_back(t); });
+  QString shownWithTheBox;
+  onMessage = [&](const std::string&) { shownWithTheBox = bar.currentMessage(); };
+  BackgroundRun run(&window, shown);
+  ASSERT_TRUE(run.start(s.dir.path(), [](DataStore&, Reporter& out) {
+    for (int i = 1; i <= 20000; ++i) {
+      out.status(std::to_string(i));
+      out.progress(i, 20000);
+      if (i == 10000) out.message("half");
+    }
+    return true;
+  }));
+  run.waitForEnd();
+  onMessage = {};
+  EXPECT_EQ(shownWithTheBox, "10000");
+  ASSERT_EQ(seen.size(), 20000u);
+  for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], QString::number(i + 1));
+  EXPECT_EQ(progress.value(), progress.maximum());
 }
 
 TEST_F(BackgroundRunTest, StoppedBeforeTheCommitNothingChangesAfterItTheRunEnds) {

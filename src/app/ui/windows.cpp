@@ -8,6 +8,7 @@ void registerAllWindows(MainFrame& frame) {
   registerControlWindows(frame);
   registerAppWindows(frame);
   registerTransferWindows(frame);
+  registerFormWindows(frame);
 }
 
 }  // namespace kdm

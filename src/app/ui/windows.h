@@ -16,5 +16,6 @@ void registerCodeTableWindows(MainFrame& frame);  // codetables/ui
 void registerControlWindows(MainFrame& frame);   // controls/ui
 void registerAppWindows(MainFrame& frame);       // app/ui
 void registerTransferWindows(MainFrame& frame);  // transfer/ui
+void registerFormWindows(MainFrame& frame);      // forms/ui
 
 }  // namespace kdm

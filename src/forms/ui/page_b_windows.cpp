@@ -1,6 +1,7 @@
 #include "forms/ui/page_b_windows.h"
 
 #include <QLineEdit>
+#include <QPalette>
 
 #include "codetables/codetables.h"
 
@@ -19,6 +20,68 @@ FormField codeWithText(DataStore& store, const QString& prompt, const char* fiel
 }
 
 }  // namespace
+
+ListDecl browseObrazacBDeclaration() {
+  ListDecl d;
+  d.title = QStringLiteral("IV. PODACI PO OSIGURANICIMA (obrazac K Dm - strana B)");
+  d.helpTopic = QStringLiteral("~T5.0");
+  d.label = "TBOSIGUR";
+  d.tabs = {
+      {QStringLiteral("REDOSLIJED: MBG osiguranika"), "KEYOBRGODMJE", QStringLiteral("&MBG:"), "JMBG",
+       QStringLiteral("Traži se po MBG osiguranika")},
+      {QStringLiteral("Prezime"), "KEYPREZIME", QStringLiteral("&Prezime i ime:"), "PREZIME",
+       QStringLiteral("Traži se po prezimenu i imenu")},
+  };
+  // The rows of one form: the key's leading component in the first order,
+  // a filter in the second.
+  d.held = {"KONVEZA"};
+  d.columns = {
+      {QStringLiteral("MBG"), "JMBG", "s13"},
+      {QStringLiteral("Prezime i ime osiguranika"), "PREZIME", "s35"},
+      {QStringLiteral("Opcina"), "OPCINA", "s4"},
+      {QStringLiteral("OMF"), "CLANDN", "s1"},
+      {QStringLiteral("OO"), "OSNOVA1", "s2"},
+      {QStringLiteral("B"), "OSNOVA3", "s1"},
+      {QStringLiteral("od"), "OBRRAZD1", "N02"},
+      {QStringLiteral("do"), "OBRRAZD2", "N02"},
+      {QStringLiteral("Bruto"), "IZNOS7", "n10.2"},
+      {QStringLiteral("Osnovica"), "IZNOS8", "n20.2"},
+      {QStringLiteral("MO I. stup"), "IZNOS9", "n10.2"},
+      {QStringLiteral("MO II. stup"), "IZNOS10", "n10.2"},
+      {QStringLiteral("Neto"), "IZNOS11", "n10.2"},
+  };
+  d.buttons = {
+      {ListAction::Change, QStringLiteral("&Otvori"), QStringLiteral("Pregled označenog osiguranika")},
+      {ListAction::Close, QStringLiteral("&Zatvori"), QStringLiteral("Zatvori prozor")},
+      {ListAction::Help, QStringLiteral("Upu&te"), QStringLiteral("Upute za rad")},
+  };
+  return d;
+}
+
+ListWindow* openBrowseObrazacB(DataStore& store, Globals& GLO, const TBOBRAZA& a, QWidget* parent) {
+  ListDecl d = browseObrazacBDeclaration();
+  d.bounds = [konVeza = a.KONVEZA](Record& b) { b.setText(b.index("KONVEZA"), konVeza); };
+  auto* list = new ListWindow(store, std::move(d), parent);
+  list->setAttribute(Qt::WA_DeleteOnClose);
+  if (parent) {
+    list->setWindowFlag(Qt::Window);
+    list->setWindowModality(Qt::WindowModal);
+  }
+  // The highlighted row in white on blue, also while another window is active.
+  QPalette colours = list->view()->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+    colours.setColor(group, QPalette::HighlightedText, Qt::white);
+  }
+  list->view()->setPalette(colours);
+  list->onAction = [&store, &GLO](ListWindow& w, ListAction action, const Record* current) {
+    if (action != ListAction::Change || !current) return;
+    RecordForm* row = openUpdateArhivaTBOSIGUR(store, GLO, *current, &w);
+    QObject::connect(row, &RecordForm::helpRequested, &w, &ListWindow::helpRequested);
+    row->open();
+  };
+  return list;
+}
 
 FormDecl updateArhivaTBOSIGURDeclaration(DataStore& store) {
   FormDecl d;
