@@ -54,6 +54,10 @@ bool leaveCheckYearField(const std::string& typed, Reporter& out);
 bool leaveCheckMonthField(const Globals& GLO, const InputCheckWindow& w, Reporter& out);
 bool leaveCheckDayField(Globals& GLO, const InputCheckWindow& w, std::int16_t day, Reporter& out);
 
+// "&Zatvori" of this window and of the forming from a payroll file: no
+// obligor, payment type "0", days 0 and 0 for the next window.
+void closeImportWindow(Globals& GLO);
+
 // "&Kontrola podataka". True when the file was read through; `result` then
 // holds the values of the result window. False when the run stopped (its
 // message said why).

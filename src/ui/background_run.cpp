@@ -34,20 +34,24 @@ class BackgroundRun::Forwarder : public Reporter {
   }
   void status(const std::string& text) override {
     stopIfAsked();
-    QMetaObject::invokeMethod(&run_, [this, text] { run_.shown_.status(text); }, Qt::QueuedConnection);
+    // The run may end before the window takes a queued report: the report
+    // holds the BackgroundRun, which lives on the window's thread, not the
+    // worker's Forwarder.
+    QMetaObject::invokeMethod(&run_, [&run = run_, text] { run.shown_.status(text); }, Qt::QueuedConnection);
   }
   void progress(std::int64_t done, std::int64_t total) override {
     stopIfAsked();
     // Drawing every record would only slow the run; a step of the bar is enough.
     if (total > 0 && done != total && done - lastShown_ < std::max<std::int64_t>(1, total / 200)) return;
     lastShown_ = done;
-    QMetaObject::invokeMethod(&run_, [this, done, total] { run_.shown_.progress(done, total); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run_, [&run = run_, done, total] { run.shown_.progress(done, total); },
+                              Qt::QueuedConnection);
   }
   void focus(const std::string& field) override {
-    QMetaObject::invokeMethod(&run_, [this, field] { run_.shown_.focus(field); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run_, [&run = run_, field] { run.shown_.focus(field); }, Qt::QueuedConnection);
   }
   void beep() override {
-    QMetaObject::invokeMethod(&run_, [this] { run_.shown_.beep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run_, [&run = run_] { run.shown_.beep(); }, Qt::QueuedConnection);
   }
 
  private:
