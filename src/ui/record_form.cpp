@@ -38,6 +38,24 @@ std::shared_ptr<const LabelDef> localLabel(std::string name, std::vector<FieldDe
   return def;
 }
 
+bool storeRecord(DataStore& store, Request request, Record& rec, Reporter& out) {
+  RecordFile file(store, rec.def());
+  Error e = file.open();
+  if (!e) {
+    switch (request) {
+      case Request::Insert: e = file.insert(rec); break;
+      case Request::Change: e = file.update(rec); break;
+      case Request::Delete: e = file.remove(rec); break;
+      case Request::View: break;
+    }
+  }
+  if (e) {
+    out.message(e.text);
+    return false;
+  }
+  return true;
+}
+
 std::string notEncodableMessage(const QString& character) {
   return "Znak \"" + character.toStdString() + "\" ne može se zapisati (nije u kodnoj stranici 1250)";
 }

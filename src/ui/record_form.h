@@ -219,6 +219,10 @@ class RecordForm : public QDialog {
   bool leaving_ = false;
 };
 
+// Spremi of a form with no rule of its own: the record layer inserts,
+// changes or deletes, and refuses what its keys refuse in its own words.
+bool storeRecord(DataStore& store, Request request, Record& rec, Reporter& out);
+
 // The message for typed text that code page 1250 cannot write.
 std::string notEncodableMessage(const QString& character);
 

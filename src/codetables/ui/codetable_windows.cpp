@@ -54,26 +54,6 @@ ListDecl codeList(const QString& title, const char* label, const QString& order,
   return d;
 }
 
-// Spremi of every code-table form: the record layer inserts, changes or
-// deletes, and refuses what its keys refuse in its own words.
-bool storeRecord(DataStore& store, Request request, Record& rec, Reporter& out) {
-  RecordFile file(store, rec.def());
-  Error e = file.open();
-  if (!e) {
-    switch (request) {
-      case Request::Insert: e = file.insert(rec); break;
-      case Request::Change: e = file.update(rec); break;
-      case Request::Delete: e = file.remove(rec); break;
-      case Request::View: break;
-    }
-  }
-  if (e) {
-    out.message(e.text);
-    return false;
-  }
-  return true;
-}
-
 RecordForm* makeForm(DataStore& store, FormDecl decl, Request request, const Record& record, QWidget* parent) {
   auto* form = new RecordForm(store, std::move(decl), request, record, parent);
   form->setAttribute(Qt::WA_DeleteOnClose);
