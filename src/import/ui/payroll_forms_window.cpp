@@ -16,6 +16,8 @@
 #include "import/ui/file_entry.h"
 #include "import/ui/import_windows.h"
 #include "import/ui/paced_reporter.h"
+#include "submission/ui/collective_windows.h"
+#include "submission/ui/copy_windows.h"
 #include "ui/printing_later.h"
 
 namespace kdm::ui {
@@ -225,6 +227,22 @@ FormDecl newPreuzmiPodatkeDeclaration(DataStore& store, Globals& GLO, const std:
          if (!lookUpForm(GLO, store, form.reporter())) return;
          if (MainFrame* frame = MainFrame::of(&form)) frame->startProcedure(QStringLiteral("NewCitObrazacA"));
        }},
+      {QStringLiteral("Prijepis file-a"), QStringLiteral("Ponovno kopiranje datoteke obveznika"),
+       [&store, &GLO](RecordForm& form) { copyAgain(store, GLO, form.reporter(), &form); }},
+      {QStringLiteral("&Odredi zbirni HASH"), QStringLiteral("Zbirna datoteka obrađenih obveznika i njen HASH"),
+       [&store, &GLO](RecordForm& form) {
+         formCollectiveFileFrom(form, store, GLO);
+         if (!form.isRunning()) return;
+         // Once the collective file was copied for, its run's texts go.
+         auto once = std::make_shared<QMetaObject::Connection>();
+         *once = QObject::connect(form.backgroundRun(), &BackgroundRun::finished, &form,
+                                  [&form, &GLO, once](bool, bool cancelled) {
+                                    QObject::disconnect(*once);
+                                    if (!cancelled && GLO.Status == 2) form.reporter().status("");
+                                  });
+       }},
+      {QStringLiteral("Obrađeni obveznici"), QStringLiteral("Popis obrazaca trenutnog slanja"),
+       [&store, &GLO](RecordForm& form) { openBrowseFileovi(store, GLO, &form)->show(); }},
       {QStringLiteral("Ispis A stranice"), QStringLiteral("Ispis A stranice više obrazaca"),
        [](RecordForm& form) { form.reporter().message(kPrintingLater); }},
   };
@@ -282,7 +300,14 @@ RecordForm* openNewPreuzmiPodatke(DataStore& store, Globals& GLO, QWidget* paren
           writeFields(shown, GLO, *state);
           form.setRecord(shown);
           showDelivery(form, GLO, *state);
-          if (result->shown) openIzvjesce(store, *result, &form)->open();
+          // The result first; the copy of a processed obligor's file follows it.
+          auto copy = [&store, &GLO, &form] {
+            if (GLO.Status == 2) openCopyWindow(CopyKind::AfterObligor, store, GLO, &form);
+          };
+          if (!result->shown) return copy();
+          RecordForm* report = openIzvjesce(store, *result, &form);
+          QObject::connect(report, &QDialog::finished, &form, copy);
+          report->open();
         });
   };
   QObject::connect(form, &QDialog::finished, form, [&GLO] { closeImportWindow(GLO); });

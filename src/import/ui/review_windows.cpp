@@ -24,20 +24,7 @@ ListWindow* over(ListWindow* list, QWidget* parent) {
 RecordForm* storingForm(DataStore& store, FormDecl decl, Request request, const Record& record, QWidget* parent) {
   auto* form = new RecordForm(store, std::move(decl), request, record, parent);
   form->setAttribute(Qt::WA_DeleteOnClose);
-  form->onSave = [&store, request](Record& r, Reporter& out) {
-    RecordFile file(store, r.def());
-    Error e = file.open();
-    if (!e) {
-      switch (request) {
-        case Request::Insert: e = file.insert(r); break;
-        case Request::Change: e = file.update(r); break;
-        case Request::Delete: e = file.remove(r); break;
-        case Request::View: break;
-      }
-    }
-    if (e) out.message(e.text);
-    return !e;
-  };
+  form->onSave = [&store, request](Record& r, Reporter& out) { return storeRecord(store, request, r, out); };
   return form;
 }
 
@@ -252,7 +239,10 @@ RecordForm* openIzvjesce(DataStore& store, const ImportResult& result, QWidget* 
   r.setInteger(r.index("GODINA"), result.year);
   r.setInteger(r.index("MJESEC"), result.month);
   r.setText(r.index("NAPOMENA"), result.note);
-  auto* form = new RecordForm(store, std::move(d), Request::View, r, parent);
+  // Shown as it reads best, in fields that take no typing, not greyed out.
+  for (FormField& f : d.fields) f.readOnly = true;
+  auto* form = new RecordForm(store, std::move(d), Request::Change, r, parent);
+  form->okButton()->hide();
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->setWindowModality(Qt::WindowModal);
   return form;

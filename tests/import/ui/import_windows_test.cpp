@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 
 #include "import/payroll_fixture.h"
 #include "import/ui/file_entry.h"
@@ -355,7 +356,33 @@ TEST_F(ImportWindows, AFormFromAPayrollFileWithOneRejectedLineAndThenWithout) {
   ASSERT_TRUE(result);
   EXPECT_EQ(values(*result)["ISPRAVNO"], "3");
   EXPECT_EQ(values(*result)["NAPOMENA"], "");
+  EXPECT_FALSE(childForm(*f, "Upozorenje"));
+
+  // Then the copy window proposes the file just formed and copies it.
   result->reject();
+  RecordForm* copy = childForm(*f, "Upozorenje");
+  ASSERT_TRUE(copy);
+  const std::string medium = dir.file("VALTA.RM0");
+  type(*copy, "IZLAZ", medium);
+  copy->okButton()->click();
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  std::ifstream formed(GLO.ImeDatoteke, std::ios::binary), copied(medium, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copied)), {}),
+            std::string((std::istreambuf_iterator<char>(formed)), {}));
+
+  // The forms of this submission: the one just formed.
+  f->ownButton(QStringLiteral("Obrađeni obveznici"))->click();
+  ListWindow* forms = nullptr;
+  for (ListWindow* l : f->findChildren<ListWindow*>())
+    if (l->isVisible() && l->declaration().label == "TBTMPDAT") forms = l;
+  ASSERT_TRUE(forms);
+  EXPECT_EQ(forms->model()->rowCount(), 1);
+  forms->trigger(ListAction::Close);
+
+  // Another sequence has no form yet.
+  type(*f, "ZADBROJ", "2");
+  f->ownButton(QStringLiteral("&Provjera za obveznika"))->click();
+  EXPECT_EQ(messages, std::vector<std::string>{"Nema obrasca broj 5002 za firmu 001"});
 }
 
 TEST_F(ImportWindows, TheDeliveryOptionsOfTheFormingWindow) {
