@@ -37,7 +37,8 @@ ListDecl pregledGresakaDeclaration() {
   d.label = "TBGRESKE";
   d.tabs = {{QString(), "KEYREDBROJ", QStringLiteral("&Rbr"), "RB", QStringLiteral("Traži se po rednom broju")}};
   d.columns = {
-      {QStringLiteral("Rb"), "RB", "n4"},
+      // Wider than four digits: a large file has more findings than that.
+      {QStringLiteral("Rb"), "RB", "n7"},
       {QStringLiteral("MBG"), "JMBG", "s13"},
       {QStringLiteral("Opis"), "OPIS", "s80"},
   };
@@ -214,10 +215,11 @@ RecordForm* openIzvjesce(DataStore& store, const ImportResult& result, QWidget* 
   month.sameRow = true;
   FormField note{QString(), "NAPOMENA", "s50"};
   note.accessibleName = QStringLiteral("Napomena");
+  // Counts of up to nine digits: a payroll file may have millions of lines.
   d.fields = {
-      field("Ukupno obrađeno redaka", "PROCITANO", "n5", counts),
-      field("Retci koji zadovoljavaju kontrolama", "ISPRAVNO", "n5", counts),
-      field("Podaci sa upozorenjima", "UPOZORENJA", "n5", counts),
+      field("Ukupno obrađeno redaka", "PROCITANO", "n9", counts),
+      field("Retci koji zadovoljavaju kontrolama", "ISPRAVNO", "n9", counts),
+      field("Podaci sa upozorenjima", "UPOZORENJA", "n9", counts),
       field("MB firme", "MB", "s8", criteria),
       field("MBG", "MBG", "s13", criteria),
       field("Vremensko razdoblje", "DANOD", "N02", criteria),

@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ui/main_frame.h"
+#include "app/ui/windows.h"
 #include "import/payroll_fixture.h"
 #include "import/ui/file_entry.h"
 #include "import/ui/import_windows.h"
@@ -473,6 +478,55 @@ TEST_F(ImportWindows, EveryFieldIsNamedByItsPrompt) {
   };
   check(*shown(openKontrolaUlaza(*store, GLO)));
   check(*shown(openNewPreuzmiPodatke(*store, GLO)));
+}
+
+// A payroll file of a million lines is counted in full, not in "#####".
+TEST_F(ImportWindows, TheResultWindowShowsTheCountsOfALargeFile) {
+  QWidget parent;
+  ImportResult r;
+  r.read = 1000000;
+  r.accepted = 999666;
+  r.marked = 334;
+  RecordForm* shown = openIzvjesce(*store, r, &parent);
+  auto v = values(*shown);
+  EXPECT_EQ(v["PROCITANO"], "1000000");
+  EXPECT_EQ(v["ISPRAVNO"], "999666");
+  EXPECT_EQ(v["UPOZORENJA"], "334");
+}
+
+// The menu opens the windows in the frame; Zatvori closes a process
+// window's child window with it.
+TEST_F(ImportWindows, TheMenuOpensTheWindows) {
+  MainFrame frame(*store);
+  registerAllWindows(frame);
+  frame.show();
+  struct Item {
+    const char* text;
+    const char* title;
+  } items[] = {
+      {"&3. Kontrola ulazne datoteke", "Kontrola ulaznih podataka"},
+      {"&4. Pregled grešaka i upozorenja", "Pregled uočenih grešaka"},
+      {"&3. Preuzimanje podataka", "Formiranje obrazaca K-Dm na temelju preuzetih podataka"},
+  };
+  for (const Item& i : items) {
+    QAction* item = nullptr;
+    for (QAction* m : frame.menuBar()->actions())
+      for (QAction* a : m->menu() ? m->menu()->actions() : QList<QAction*>{})
+        if (a->text() == QString::fromUtf8(i.text)) item = a;
+    ASSERT_TRUE(item) << i.text;
+    item->trigger();
+    QMdiSubWindow* sub = frame.area()->activeSubWindow();
+    ASSERT_TRUE(sub) << i.text;
+    EXPECT_EQ(sub->widget()->windowTitle(), QString::fromUtf8(i.title));
+    if (auto* form = qobject_cast<RecordForm*>(sub->widget())) {
+      QTest::keyClick(form, Qt::Key_Escape);
+      QApplication::processEvents();
+      EXPECT_TRUE(frame.area()->subWindowList().isEmpty()) << i.text;
+    } else {
+      sub->close();
+    }
+  }
+  EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 }  // namespace
