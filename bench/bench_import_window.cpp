@@ -7,8 +7,10 @@
 //    "&Kontrola podataka" until the result window is open, the run going
 //    on its worker thread with the status line, the progress bar and the
 //    event loop turning.
-// Both are run twice, in alternating order, and the better time of each is
-// compared: the window should stay within 1.2 times the core.
+// Both are run KDM_BENCH_ROUNDS times (default 3) in alternating order, and
+// the best time of each is compared: the window should stay within 1.2
+// times the core. A million lines take about twenty seconds a run here,
+// and the disk makes single runs vary by more than the window adds.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -170,11 +172,12 @@ int main(int argc, char** argv) {
   writePayroll(path, lines);
   std::printf("input check of %ld lines (%.1f MB) from the window and from the core\n", lines,
               std::filesystem::file_size(path) / 1e6);
+  const long rounds = envOr("KDM_BENCH_ROUNDS", 3);
   double bestCore = 1e30, bestWindow = 1e30;
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     long coreAccepted = 0, windowAccepted = 0;
     double c = 0, w = 0;
-    if (round == 0) {
+    if (round % 2 == 0) {
       c = core(path, coreAccepted);
       w = window(path, windowAccepted);
     } else {

@@ -480,6 +480,35 @@ TEST_F(ImportWindows, EveryFieldIsNamedByItsPrompt) {
   check(*shown(openNewPreuzmiPodatke(*store, GLO)));
 }
 
+// Without the authorised person both windows say so once they can be
+// seen, and leave their fields without defaults.
+TEST_F(ImportWindows, WithoutTheAuthorisedPersonTheWindowsSaySo) {
+  {
+    File<APLPARAM> apl(*store);
+    apl.open();
+    apl.rec.RB = 1;
+    ASSERT_FALSE(apl.get("KEYRB"));
+    apl.rec.JMBG = "1111111111111";
+    ASSERT_FALSE(apl.put());
+  }
+  struct Case {
+    RecordForm* (*open)(DataStore&, Globals&, QWidget*);
+    const char* message;
+  } cases[] = {
+      {openKontrolaUlaza, "Ispravite podatke o ovlaštenoj osobi.| Ispravak izvršite kroz Servisi/Aplikacijski parametri"},
+      {openNewPreuzmiPodatke,
+       "Obavezno ispravite podatke o ovlaštenoj osobi. | Izmjenu izvršite kroz Servisi/Aplikacijski parametri"},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    auto f = shown(c.open(*store, GLO, nullptr));
+    QApplication::processEvents();
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(edit(*f, "OBRGODINA")->text(), "0000");
+    EXPECT_EQ(edit(*f, "DATOTEKA")->text(), "");
+  }
+}
+
 // A payroll file of a million lines is counted in full, not in "#####".
 TEST_F(ImportWindows, TheResultWindowShowsTheCountsOfALargeFile) {
   QWidget parent;
