@@ -7,18 +7,22 @@
 //    "&Kontrola podataka" until the result window is open, the run going
 //    on its worker thread with the status line, the progress bar and the
 //    event loop turning.
-// Both are run KDM_BENCH_ROUNDS times (default 3) in alternating order, and
-// the best time of each is compared: the window should stay within 1.2
-// times the core. A million lines take about twenty seconds a run here,
-// and the disk makes single runs vary by more than the window adds.
+// Both are run KDM_BENCH_ROUNDS times (default 3), one right after the
+// other in alternating order; each round gives the ratio of the window to
+// the core, and the median of those ratios is the figure (the window should
+// stay within 1.2 times the core). On a shared machine single runs of a
+// million lines vary by more than the window adds, and a round's two runs
+// see the same load.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "bench_support.h"
 #include "import/input_check.h"
@@ -174,6 +178,7 @@ int main(int argc, char** argv) {
               std::filesystem::file_size(path) / 1e6);
   const long rounds = envOr("KDM_BENCH_ROUNDS", 3);
   double bestCore = 1e30, bestWindow = 1e30;
+  std::vector<double> ratios;
   for (int round = 0; round < rounds; ++round) {
     long coreAccepted = 0, windowAccepted = 0;
     double c = 0, w = 0;
@@ -190,11 +195,14 @@ int main(int argc, char** argv) {
     }
     std::printf("  round %d: core %.2f s, window %.2f s (%ld lines accepted), ratio %.2f\n", round + 1, c, w,
                 coreAccepted, w / c);
+    ratios.push_back(w / c);
     bestCore = std::min(bestCore, c);
     bestWindow = std::min(bestWindow, w);
   }
-  std::printf("  best: core %.2f s, window %.2f s, ratio %.2f (limit 1.20); peak memory %ld KiB\n", bestCore,
-              bestWindow, bestWindow / bestCore, peakKiB());
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("  median ratio of the rounds %.2f (limit 1.20); best core %.2f s, best window %.2f s; peak memory %ld "
+              "KiB\n",
+              ratios[ratios.size() / 2], bestCore, bestWindow, peakKiB());
   std::filesystem::remove_all(dir);
   return 0;
 }
