@@ -12,9 +12,10 @@
 // among the uninterrupted lines of the same MBG, selected or not, and a
 // zero under a positive lower bound passes when that value is positive.
 //
-// The working files are emptied and refilled in one transaction, so a run
-// that dies halfway leaves the previous run's review whole; the error list
-// is emptied first, on its own, as the run begins.
+// The error list and the working files are emptied and refilled in one
+// transaction, so a run that dies or is stopped halfway leaves the
+// previous run's findings and review whole; a run that its checks refuse
+// before it reads a line still leaves the error list emptied.
 #pragma once
 
 #include <cstdint>
