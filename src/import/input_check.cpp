@@ -118,6 +118,12 @@ bool leaveCheckDayField(Globals& GLO, const InputCheckWindow& w, std::int16_t da
   return true;
 }
 
+void closeImportWindow(Globals& GLO) {
+  GLO.Firma = 0;
+  GLO.VrsUpl = "0";
+  GLO.DanOd = GLO.DanDo = 0;
+}
+
 bool checkPayrollFile(Globals& GLO, DataStore& store, const InputCheckWindow& w, ImportResult& result, Reporter& out) {
   result = ImportResult{};
   APLPARAM apl;
@@ -133,28 +139,42 @@ bool checkPayrollFile(Globals& GLO, DataStore& store, const InputCheckWindow& w,
     out.message(e.text);
     return false;
   }
+  // Everything the run changes, the emptied error list included, is one
+  // unit: a run its user stops halfway leaves the store as it was, while a
+  // run the checks refuse keeps the list emptied.
+  if (Error e = run.begin()) {
+    out.message("Greška " + std::to_string(e.code) + " " + e.text);
+    return false;
+  }
+  auto ended = [&](bool done) {
+    if (Error e = run.commit()) {
+      out.message("Greška " + std::to_string(e.code) + " " + e.text);
+      return false;
+    }
+    return done;
+  };
   FindingList findings(store);
   findings.begin(out);
   if (w.year < 1000) out.message("Greška. Godina mora biti 4-znamenkasta");
   if (w.year < 2005) {
     out.message("Greška. Godina mora biti veća od 2004");
     out.focus("LOC:ObrGodina");
-    return false;
+    return ended(false);
   }
   if (w.month > 12) {
     out.message("Pogrešna oznaka mjeseca");
     out.focus("LOC:ObrMjesec");
-    return false;
+    return ended(false);
   }
-  if (!stagePayrollFile(store, w.file, out)) return false;
+  if (!stagePayrollFile(store, w.file, out)) return ended(false);
   PayrollReader reader;
-  if (!openStagedPayroll(store, reader, out)) return false;
+  if (!openStagedPayroll(store, reader, out)) return ended(false);
   TBPOSLOD pos;
-  if (!readImportObligor(store, GLO.Firma, pos, out)) return false;
+  if (!readImportObligor(store, GLO.Firma, pos, out)) return ended(false);
   CodeTables tables;
   if (Error e = tables.load(store)) {
     out.message("Greška " + std::to_string(e.code) + " " + e.text);
-    return false;
+    return ended(false);
   }
 
   out.status("Malo strpljenja. Radim...");
@@ -185,6 +205,7 @@ bool checkPayrollFile(Globals& GLO, DataStore& store, const InputCheckWindow& w,
 
   while (reader.next(line)) {
     ++result.read;
+    out.progress(reader.bytesRead(), reader.size());
     Amounts amounts{};
     for (int i = 0; i < 5; ++i)
       if (auto a = payrollAmount(*amountFields[i])) amounts[i] = *a;
@@ -218,7 +239,7 @@ bool checkPayrollFile(Globals& GLO, DataStore& store, const InputCheckWindow& w,
   if (!e) e = tx.commit();
   if (e) {
     out.message("Greška " + std::to_string(e.code) + " " + e.text);
-    return false;
+    return ended(false);
   }
 
   out.status("Ukupno obrađeno=" + n5(result.read));
@@ -230,7 +251,7 @@ bool checkPayrollFile(Globals& GLO, DataStore& store, const InputCheckWindow& w,
   result.type = GLO.VrsUpl;
   result.year = w.year;
   result.month = w.month;
-  return true;
+  return ended(true);
 }
 
 }  // namespace kdm

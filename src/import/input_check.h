@@ -12,9 +12,10 @@
 // among the uninterrupted lines of the same MBG, selected or not, and a
 // zero under a positive lower bound passes when that value is positive.
 //
-// The working files are emptied and refilled in one transaction, so a run
-// that dies halfway leaves the previous run's review whole; the error list
-// is emptied first, on its own, as the run begins.
+// The error list and the working files are emptied and refilled in one
+// transaction, so a run that dies or is stopped halfway leaves the
+// previous run's findings and review whole; a run that its checks refuse
+// before it reads a line still leaves the error list emptied.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,10 @@ bool chooseCheckObligor(Globals& GLO, DataStore& store, InputCheckWindow& w, std
 bool leaveCheckYearField(const std::string& typed, Reporter& out);
 bool leaveCheckMonthField(const Globals& GLO, const InputCheckWindow& w, Reporter& out);
 bool leaveCheckDayField(Globals& GLO, const InputCheckWindow& w, std::int16_t day, Reporter& out);
+
+// "&Zatvori" of this window and of the forming from a payroll file: no
+// obligor, payment type "0", days 0 and 0 for the next window.
+void closeImportWindow(Globals& GLO);
 
 // "&Kontrola podataka". True when the file was read through; `result` then
 // holds the values of the result window. False when the run stopped (its

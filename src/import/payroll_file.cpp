@@ -1,5 +1,7 @@
 #include "import/payroll_file.h"
 
+#include <filesystem>
+
 #include "data/catalogue.h"
 #include "platform/cp1250.h"
 #include "platform/files.h"
@@ -77,13 +79,18 @@ void decodeLine(std::string_view raw, TBUPLATE& line) {
 }
 
 Error PayrollReader::open(const std::string& path) {
-  lines_ = 0;
-  return file_.openRead(path, false);
+  lines_ = consumed_ = size_ = 0;
+  if (Error e = file_.openRead(path, false)) return e;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  size_ = ec ? 0 : static_cast<std::int64_t>(size);
+  return {};
 }
 
 bool PayrollReader::next(TBUPLATE& line) {
   if (!file_.readLine(raw_)) return false;
   ++lines_;
+  consumed_ += static_cast<std::int64_t>(raw_.size()) + 2;
   decodeLine(raw_, line);
   return true;
 }

@@ -24,6 +24,7 @@
 // payroll_forms.h) decide what happens to the lines it leaves out.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -70,12 +71,18 @@ class PayrollReader {
   bool next(TBUPLATE& line);
   const Error& error() const { return file_.error(); }
   std::int64_t lineNumber() const { return lines_; }
+  // How far the reading is, for a progress bar: the bytes of the lines
+  // read so far with their line ends, never more than the file's size at
+  // opening.
+  std::int64_t bytesRead() const { return std::min(consumed_, size_); }
+  std::int64_t size() const { return size_; }
   void close() { file_.close(); }
 
  private:
   TextFile file_;
   std::string raw_;
   std::int64_t lines_ = 0;
+  std::int64_t consumed_ = 0, size_ = 0;
 };
 
 // The values a line's obligor fields are compared with: the obligor's

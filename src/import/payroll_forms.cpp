@@ -120,8 +120,16 @@ bool formFromPayroll(Globals& GLO, DataStore& store, DeliveryMode mode, const st
     out.message(e.text);
     return false;
   }
+  // The error list is emptied as the run begins and stays emptied when a
+  // check refuses the run. A run that goes on empties it again inside its
+  // own transaction, so one its user stops halfway leaves it as it was.
   FindingList findings(store);
+  std::optional<Transaction> refusing(std::in_place, store.db());
   findings.begin(out);
+  auto refuse = [&] {
+    refusing->commit();
+    return false;
+  };
   GLO.Status = 0;
   if (GLO.ObrGodina < 1000) {  // only a warning; the next check decides
     out.message("Greška. Godina mora biti 4-znamenkasta");
@@ -130,26 +138,26 @@ bool formFromPayroll(Globals& GLO, DataStore& store, DeliveryMode mode, const st
   if (GLO.ObrGodina < 2005) {
     out.message("Greška. Godina mora biti veća od 2004");
     out.focus("GLO:ObrGodina");
-    return false;
+    return refuse();
   }
   if (GLO.ObrMjesec > 12) {
     out.message("Pogrešna oznaka mjeseca");
     out.focus("GLO:ObrMjesec");
-    return false;
+    return refuse();
   }
   if (GLO.VO == "30" && GLO.ZadBroj > 49) {
     out.message("Za VOB=30 red. broj unutar indetifikatora mora biti < 50");
     out.focus("GLO:ZadBroj");
-    return false;
+    return refuse();
   }
   if (GLO.VO == "31" && GLO.ZadBroj < 50) {
     out.message("Za VOB=31 red. broj unutar indetifikatora mora biti >=50");
     out.focus("GLO:ZadBroj");
-    return false;
+    return refuse();
   }
   if (mode == DeliveryMode::None) {
     out.message("Obavezno izaberite način slanja podataka");
-    return false;
+    return refuse();
   }
   readParameters(store, apl);
   {
@@ -158,21 +166,24 @@ bool formFromPayroll(Globals& GLO, DataStore& store, DeliveryMode mode, const st
     bool found = !chosen.open() && !chosen.get("KEYREDBROJ");
     buildFormNames(GLO, store, apl, found ? chosen.rec.JMBG : std::string());
   }
-  if (!stagePayrollFile(store, file, out)) return false;
+  if (!stagePayrollFile(store, file, out)) return refuse();
   PayrollReader reader;
-  if (!openStagedPayroll(store, reader, out)) return false;
+  if (!openStagedPayroll(store, reader, out)) return refuse();
   TBPOSLOD pos;
-  if (!readImportObligor(store, GLO.Firma, pos, out)) return false;
+  if (!readImportObligor(store, GLO.Firma, pos, out)) return refuse();
   CodeTables tables;
   if (Error e = tables.load(store)) {
     out.message("Greška " + std::to_string(e.code) + " " + e.text);
-    return false;
+    return refuse();
   }
 
+  refusing->rollback();  // the run empties the list itself
+  refusing.reset();
   if (Error e = run.begin({GLO.ImeDatoteke})) {
     out.message("Greška " + std::to_string(e.code) + " " + e.text);
     return false;
   }
+  findings.restart(out);
   RecordFile osi(store, "TBOSIGUR");
   if (osi.open(OpenMode::Exclusive)) {
     out.message("Greška pri otvaranju TBOSIGUR.DAT");
@@ -208,6 +219,7 @@ bool formFromPayroll(Globals& GLO, DataStore& store, DeliveryMode mode, const st
     deleteFormRows(GLO, osi, out);
     while (reader.next(line)) {
       ++result.read;
+      out.progress(reader.bytesRead(), reader.size());
       if (!selection.selects(line)) {
         findings.add(line, "Redak nije preuzet.", out);
         ++withErrors;

@@ -14,12 +14,16 @@ void FindingList::begin(Reporter& out) {
     out.message("Greška pri otvaranju TBGRESKE " + e.text);
     file_.open(OpenMode::Shared);
   }
-  if (Error e = file_.empty()) out.message("Greška pri pražnjenju TBGRESKE " + e.text);
   rec_ = file_.blank();
+  failureReported_ = false;
+  restart(out);
+}
+
+void FindingList::restart(Reporter& out) {
+  if (Error e = file_.empty()) out.message("Greška pri pražnjenju TBGRESKE " + e.text);
   // Whatever an unemptied list still holds keeps its numbers.
   next_ = 1;
   stored_ = 0;
-  failureReported_ = false;
   if (file_.isOpen() && file_.count() > 0) {
     Record last = file_.blank();
     file_.set("KEYREDBROJ");

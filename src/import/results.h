@@ -45,6 +45,10 @@ class FindingList {
   // followed by the system's text) and the run goes on with the list as it
   // is.
   void begin(Reporter& out);
+  // Empties the list again, inside a transaction begun after begin(), so
+  // the emptying belongs to that transaction. A failure is reported as in
+  // begin().
+  void restart(Reporter& out);
   // One finding about `line`. A finding that cannot be stored is reported
   // ("Greška kod upisa " + the error number), once per run.
   void add(const TBUPLATE& line, std::string_view text, Reporter& out);

@@ -20,7 +20,8 @@ class Reporter {
   virtual void message(const std::string& text) = 0;
   // The window's status line.
   virtual void status(const std::string& text) = 0;
-  // Records done so far in a long run; `total` is 0 when unknown.
+  // How far a long run is: `done` of `total` (records, or the bytes of a
+  // file read line by line); `total` is 0 when unknown.
   virtual void progress(std::int64_t done, std::int64_t total) { (void)done, (void)total; }
   // After a failed field check: the field the cursor returns to.
   virtual void focus(const std::string& field) { (void)field; }

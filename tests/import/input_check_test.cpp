@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "payroll_fixture.h"
 
 namespace kdm {
@@ -260,6 +262,55 @@ TEST_F(InputCheck, AnyBytesAreReadAsLines) {
   ASSERT_TRUE(run(payrollFile(std::vector<std::string>{}, "empty.txt")));
   EXPECT_EQ(result.read, 0);
   EXPECT_EQ(count("TBOSIGU3"), 0);
+}
+
+// The progress a window's bar shows: rising with every line, ending at the
+// file's size even when its last line has no line end.
+TEST_F(InputCheck, ProgressRisesToTheFileSize) {
+  struct Progress : CollectingReporter {
+    std::vector<std::pair<std::int64_t, std::int64_t>> steps;
+    void progress(std::int64_t done, std::int64_t total) override { steps.emplace_back(done, total); }
+  };
+  for (bool lastLineEnded : {true, false}) {
+    std::string path = payrollFile(std::vector<test::PayrollLineFields>(3));
+    if (!lastLineEnded) std::filesystem::resize_file(path, std::filesystem::file_size(path) - 2);
+    Progress seen;
+    EXPECT_TRUE(openInputCheck(GLO, *store, w, seen));
+    EXPECT_TRUE(chooseCheckObligor(GLO, *store, w, 1));
+    GLO.VrsUpl = "01";
+    w.year = 2005;
+    w.month = 5;
+    w.file = path;
+    ASSERT_TRUE(checkPayrollFile(GLO, *store, w, result, seen));
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    ASSERT_EQ(seen.steps.size(), 3u);
+    EXPECT_EQ(seen.steps[0], std::make_pair(std::int64_t{196}, size));
+    EXPECT_EQ(seen.steps[1], std::make_pair(std::int64_t{392}, size));
+    EXPECT_EQ(seen.steps[2], std::make_pair(size, size));
+  }
+}
+
+// A run its user stops halfway leaves the error list and both reviews as
+// the run before left them.
+TEST_F(InputCheck, AStoppedRunLeavesTheStoreAsItWas) {
+  test::PayrollLineFields bad;
+  bad.JMBG = "0101980000003";
+  ASSERT_TRUE(run(payrollFile({bad, test::PayrollLineFields()}, "first.txt")));
+  const auto findingsBefore = test::dump(*store, "TBGRESKE"), accepted = test::dump(*store, "TBOSIGU2"),
+             read = test::dump(*store, "TBOSIGU3");
+  ASSERT_EQ(findingsBefore.size(), 1u);
+
+  test::StoppingReporter stopping;
+  stopping.at = 2;
+  const std::string second = payrollFile(std::vector<test::PayrollLineFields>(3), "second.txt");
+  w.file = second;
+  EXPECT_THROW(checkPayrollFile(GLO, *store, w, result, stopping), test::StoppingReporter::Stopped);
+  EXPECT_EQ(test::dump(*store, "TBGRESKE"), findingsBefore);
+  EXPECT_EQ(test::dump(*store, "TBOSIGU2"), accepted);
+  EXPECT_EQ(test::dump(*store, "TBOSIGU3"), read);
+  // The files are free again for the next run.
+  EXPECT_TRUE(run(second));
+  EXPECT_EQ(count("TBOSIGU3"), 3);
 }
 
 }  // namespace kdm

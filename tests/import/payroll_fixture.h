@@ -53,6 +53,32 @@ struct PayrollLineFields {
   }
 };
 
+// A reporter that stops the run at its `at`-th report of progress by
+// throwing, as a window's run stops when its user cancels it.
+struct StoppingReporter : CollectingReporter {
+  struct Stopped {};
+  int at = 1, seen = 0;
+  void progress(std::int64_t, std::int64_t) override {
+    if (++seen == at) throw Stopped{};
+  }
+};
+
+// Every record of a keyed label as text, in physical order: what a test
+// compares before and after a run that must leave the store as it was.
+inline std::vector<std::string> dump(DataStore& store, const char* label) {
+  std::vector<std::string> rows;
+  RecordFile f(store, label);
+  f.open();
+  f.set(static_cast<const KeyDef*>(nullptr));
+  Record r = f.blank();
+  while (!f.next(r)) {
+    std::string row;
+    for (int i = 0; i < r.size(); ++i) row += r.format(i) + "|";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 class PayrollFixture : public testing::Test {
  protected:
   TempDir dir;

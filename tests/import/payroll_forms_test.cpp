@@ -389,4 +389,40 @@ TEST_F(PayrollForms, APayrollFileOfAFormedFormsRowsFormsTheSamePageA) {
   EXPECT_EQ(fromPayroll.BROJOSIG, 3);
 }
 
+// A run its user stops halfway, before its commit, leaves the store as it
+// was, the error list of the run before included, and the delivered file.
+TEST_F(PayrollForms, AStoppedRunLeavesTheStoreAsItWas) {
+  obligor(1);
+  auto lines = tenPersons();
+  test::PayrollLineFields foreign;
+  foreign.MB = "999999990000";
+  lines.insert(lines.begin(), foreign);
+  ASSERT_TRUE(form(payrollFile(lines)));
+  const std::string delivered = GLO.ImeDatoteke, bytes = bytesOf(delivered);
+  const char* labels[] = {"TBGRESKE", "TBOSIGUR", "TBOBRAZA", "TBTMPDAT", "TBPOSLOD"};
+  std::vector<std::vector<std::string>> before;
+  for (const char* l : labels) before.push_back(test::dump(*store, l));
+  ASSERT_EQ(before[0].size(), 1u);
+
+  lines.erase(lines.begin());
+  lines[3].IZNOS7 = test::amount("2000.00");
+  for (int at : {1, 5}) {
+    test::StoppingReporter stopping;
+    stopping.at = at;
+    EXPECT_TRUE(openPayrollForms(GLO, *store, file, stopping));
+    EXPECT_TRUE(choosePayrollObligor(GLO, *store, 1));
+    GLO.VrsUpl = "01";
+    GLO.ObrGodina = GLO.GodIsplate = 2005;
+    GLO.ObrMjesec = GLO.MjIsplate = 5;
+    GLO.DanOd = 1;
+    GLO.DanDo = 31;
+    GLO.ZadBroj = 2;
+    EXPECT_THROW(formFromPayroll(GLO, *store, DeliveryMode::Single, payrollFile(lines, "second.txt"), result, stopping),
+                 test::StoppingReporter::Stopped);
+    for (std::size_t i = 0; i < std::size(labels); ++i) EXPECT_EQ(test::dump(*store, labels[i]), before[i]) << labels[i];
+    EXPECT_EQ(bytesOf(delivered), bytes);
+    EXPECT_FALSE(fileExists(GLO.ImeDatoteke));
+  }
+}
+
 }  // namespace kdm

@@ -9,6 +9,7 @@ void registerAllWindows(MainFrame& frame) {
   registerAppWindows(frame);
   registerTransferWindows(frame);
   registerFormWindows(frame);
+  registerImportWindows(frame);
 }
 
 }  // namespace kdm

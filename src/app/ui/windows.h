@@ -17,5 +17,6 @@ void registerControlWindows(MainFrame& frame);   // controls/ui
 void registerAppWindows(MainFrame& frame);       // app/ui
 void registerTransferWindows(MainFrame& frame);  // transfer/ui
 void registerFormWindows(MainFrame& frame);      // forms/ui
+void registerImportWindows(MainFrame& frame);    // import/ui
 
 }  // namespace kdm
