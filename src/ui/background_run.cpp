@@ -16,7 +16,8 @@ struct RunStopped {};
 
 // The worker's Reporter: everything goes to the window's reporter on the
 // window's thread. A message waits for its box, as in a run of the window's
-// own thread.
+// own thread. What does not wait may be shown after the run and this
+// reporter have ended, so it holds on to the run, never to the reporter.
 class BackgroundRun::Forwarder : public Reporter {
  public:
   Forwarder(BackgroundRun& run) : run_(run) {}
@@ -34,20 +35,21 @@ class BackgroundRun::Forwarder : public Reporter {
   }
   void status(const std::string& text) override {
     stopIfAsked();
-    QMetaObject::invokeMethod(&run_, [this, text] { run_.shown_.status(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run_, [run = &run_, text] { run->shown_.status(text); }, Qt::QueuedConnection);
   }
   void progress(std::int64_t done, std::int64_t total) override {
     stopIfAsked();
     // Drawing every record would only slow the run; a step of the bar is enough.
     if (total > 0 && done != total && done - lastShown_ < std::max<std::int64_t>(1, total / 200)) return;
     lastShown_ = done;
-    QMetaObject::invokeMethod(&run_, [this, done, total] { run_.shown_.progress(done, total); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &run_, [run = &run_, done, total] { run->shown_.progress(done, total); }, Qt::QueuedConnection);
   }
   void focus(const std::string& field) override {
-    QMetaObject::invokeMethod(&run_, [this, field] { run_.shown_.focus(field); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run_, [run = &run_, field] { run->shown_.focus(field); }, Qt::QueuedConnection);
   }
   void beep() override {
-    QMetaObject::invokeMethod(&run_, [this] { run_.shown_.beep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run_, [run = &run_] { run->shown_.beep(); }, Qt::QueuedConnection);
   }
 
  private:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +96,27 @@ TEST_F(BackgroundRunTest, ReportsReachTheWindowAndTheRunCompletes) {
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "new");
+}
+
+// Status texts and progress do not wait for the window: most are shown
+// after the worker has ended, and still reach it.
+TEST_F(BackgroundRunTest, ReportsShownAfterTheRunEndedStillReachTheWindow) {
+  QStatusBar bar;
+  QProgressBar progress;
+  shown.setStatusLine(&bar);
+  shown.setProgressBar(&progress);
+  BackgroundRun run(&window, shown);
+  ASSERT_TRUE(run.start(s.dir.path(), [](DataStore&, Reporter& out) {
+    for (int i = 1; i <= 1000; ++i) {
+      out.status("Obrađeno " + std::to_string(i));
+      out.progress(2 * i, 2000);
+    }
+    return true;
+  }));
+  run.waitForEnd();
+  EXPECT_EQ(bar.currentMessage(), QString::fromUtf8("Obrađeno 1000"));
+  EXPECT_EQ(progress.value(), 2000);
+  EXPECT_EQ(progress.maximum(), 2000);
 }
 
 TEST_F(BackgroundRunTest, StoppedBeforeTheCommitNothingChangesAfterItTheRunEnds) {

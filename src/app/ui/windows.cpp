@@ -7,6 +7,7 @@ void registerAllWindows(MainFrame& frame) {
   registerCodeTableWindows(frame);
   registerControlWindows(frame);
   registerAppWindows(frame);
+  registerSubmissionWindows(frame);
 }
 
 }  // namespace kdm

@@ -15,5 +15,6 @@ void registerRegisterWindows(MainFrame& frame);  // register/ui
 void registerCodeTableWindows(MainFrame& frame);  // codetables/ui
 void registerControlWindows(MainFrame& frame);   // controls/ui
 void registerAppWindows(MainFrame& frame);       // app/ui
+void registerSubmissionWindows(MainFrame& frame);  // submission/ui
 
 }  // namespace kdm
