@@ -11,8 +11,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 #include "app/ui/main_frame.h"
@@ -292,6 +295,8 @@ ListWindow* openBrowseIzlazGreske(DataStore& store, QWidget* parent) {
   };
   auto* lower = new ListWindow(store, std::move(findings), list);
   lower->setObjectName(QStringLiteral("findings"));
+  // The window's own status line is the one at the bottom.
+  lower->findChild<QStatusBar*>()->hide();
   auto* view = new CheckedRecordView(false, QStringLiteral("Sadržaj sloga"), QString(), list);
   view->setObjectName(QStringLiteral("recordView"));
   arrangeReview(list, view, lower);
@@ -445,7 +450,21 @@ RecordForm* openKontrolaIzlaza(DataStore& store, Globals& GLO, QWidget* parent) 
   choose->setToolTip(QStringLiteral("Izbor datoteke"));
   choose->setAccessibleName(QStringLiteral("Izbor datoteke"));
   choose->setAutoDefault(false);
+  choose->setMaximumWidth(choose->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 24);
   if (FieldRow at = rowOf(form, edit); at.line) at.line->insertWidget(at.line->indexOf(edit) + 1, choose);
+  // The keyboard goes through the controls in the window's order, whatever
+  // the button column's.
+  QWidget* previous = edit;
+  auto* box = form->findChild<QDialogButtonBox*>();
+  for (QWidget* next : std::initializer_list<QWidget*>{
+           choose, form->okButton(), form->ownButton(QStringLiteral("Pregled grešaka")),
+           form->ownButton(QStringLiteral("Prijepis u txt file")), form->ownButton(QStringLiteral("Pregled datoteke")),
+           box->button(QDialogButtonBox::Cancel), form->ownButton(QStringLiteral("Odredi SHA broj")),
+           form->ownButton(QStringLiteral("Ispis A stranice")), form->ownButton(QStringLiteral("Izvješće o greškama")),
+           form->ownButton(QStringLiteral("Ispis B stranica"))}) {
+    QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
   QObject::connect(choose, &QPushButton::clicked, form, [form, edit, startDir] {
     QString start = edit->text().trimmed();
     if (start.isEmpty() || !QFileInfo::exists(start)) start = startDir;
