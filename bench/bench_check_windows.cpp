@@ -3,9 +3,10 @@
 //
 // The file has KDM_BENCH_RECORDS records (default 1,000,000; see
 // check_file.h). The check runs KDM_BENCH_ROUNDS times each way (default
-// 2), alternating: runFormalCheck called directly, then the window's
+// 4), alternating: runFormalCheck called directly, then the window's
 // "&Kontrola datoteke" from the press to the end of its worker, with the
-// status line and the progress bar drawn. Then BrowseIzlaz over every
+// status line and the progress bar drawn; each run replaces a whole result
+// (a first, unmeasured check fills it). Then BrowseIzlaz over every
 // checked record and BrowseIzlazGreske over the records with findings:
 // opening, the last row, paging, locating a record number.
 #include <QApplication>
@@ -99,15 +100,25 @@ int main(int argc, char** argv) {
   setenv("KDM_TODAY", "2005-06-15", 1);
   QApplication app(argc, argv);
   const long records = envOr("KDM_BENCH_RECORDS", 1000000);
-  const long rounds = envOr("KDM_BENCH_ROUNDS", 2);
+  const long rounds = envOr("KDM_BENCH_ROUNDS", 4);
   DataDir d;
   const std::string file = d.path + "/VALTA.RM0";
   generate(file, records);
   std::printf("formal check of %ld records (%.1f MB)\n", records, std::filesystem::file_size(file) / 1e6);
+  // Every measured run replaces a whole result, as the first one does not.
+  coreCheck(*d.store, file);
   double core = 1e9, window = 1e9;
   for (long r = 0; r < rounds; ++r) {
-    double c = coreCheck(*d.store, file), w = windowCheck(*d.store, file);
-    std::printf("  round %ld: core %.3f s, window %.3f s\n", r + 1, c, w);
+    // Each goes first in turn, so neither always finds the other's files cached.
+    double c = 0, w = 0;
+    if (r % 2 == 0) {
+      c = coreCheck(*d.store, file);
+      w = windowCheck(*d.store, file);
+    } else {
+      w = windowCheck(*d.store, file);
+      c = coreCheck(*d.store, file);
+    }
+    std::printf("  round %ld: core %.3f s, window %.3f s, ratio %.2f\n", r + 1, c, w, w / c);
     std::fflush(stdout);
     core = std::min(core, c);
     window = std::min(window, w);

@@ -1,5 +1,7 @@
 #include "ui/background_run.h"
 
+#include <chrono>
+
 #include <QEventLoop>
 #include <QMetaObject>
 
@@ -18,12 +20,21 @@ struct RunStopped {};
 // window's thread. A message waits for its box, as in a run of the window's
 // own thread. What does not wait may be shown after the run and this
 // reporter have ended, so it holds on to the run, never to the reporter.
+//
+// A run that counts in its status line every few records would wake the
+// window's thread for each count, and that costs the run more than its own
+// work; so the status line takes the newest text at most every
+// kStatusInterval, and the text waiting is shown before a message box and
+// when the run ends.
 class BackgroundRun::Forwarder : public Reporter {
  public:
+  static constexpr std::chrono::milliseconds kStatusInterval{50};
+
   Forwarder(BackgroundRun& run) : run_(run) {}
 
   void message(const std::string& text) override {
     stopIfAsked();
+    showStatus();
     QMetaObject::invokeMethod(
         &run_,
         [this, text] {
@@ -35,7 +46,17 @@ class BackgroundRun::Forwarder : public Reporter {
   }
   void status(const std::string& text) override {
     stopIfAsked();
-    QMetaObject::invokeMethod(&run_, [run = &run_, text] { run->shown_.status(text); }, Qt::QueuedConnection);
+    waiting_ = text;
+    statusWaits_ = true;
+    if (std::chrono::steady_clock::now() - lastStatus_ >= kStatusInterval) showStatus();
+  }
+  // The status text still waiting, now.
+  void showStatus() {
+    if (!statusWaits_) return;
+    statusWaits_ = false;
+    lastStatus_ = std::chrono::steady_clock::now();
+    QMetaObject::invokeMethod(
+        &run_, [run = &run_, text = std::move(waiting_)] { run->shown_.status(text); }, Qt::QueuedConnection);
   }
   void progress(std::int64_t done, std::int64_t total) override {
     stopIfAsked();
@@ -59,6 +80,9 @@ class BackgroundRun::Forwarder : public Reporter {
 
   BackgroundRun& run_;
   std::int64_t lastShown_ = -1;
+  std::string waiting_;
+  bool statusWaits_ = false;
+  std::chrono::steady_clock::time_point lastStatus_;
 };
 
 BackgroundRun::BackgroundRun(QWidget* window, WindowReporter& shown) : QObject(window), window_(window), shown_(shown) {}
@@ -87,6 +111,7 @@ bool BackgroundRun::start(const std::string& dataDir, Work work) {
     } catch (const RunStopped&) {
       stopped = true;
     }
+    out.showStatus();
     QMetaObject::invokeMethod(
         this,
         [this, succeeded, stopped] {

@@ -98,25 +98,37 @@ TEST_F(BackgroundRunTest, ReportsReachTheWindowAndTheRunCompletes) {
   EXPECT_EQ(line, "new");
 }
 
-// Status texts and progress do not wait for the window: most are shown
-// after the worker has ended, and still reach it.
-TEST_F(BackgroundRunTest, ReportsShownAfterTheRunEndedStillReachTheWindow) {
+// Status texts and progress do not wait for the window: the status line
+// takes the newest text now and then, not every count, shows the text
+// before a message box follows it, and the last ones reach the window
+// after the worker has ended.
+TEST_F(BackgroundRunTest, TheStatusLineShowsTheNewestTextAndTheLastOneArrives) {
   QStatusBar bar;
   QProgressBar progress;
   shown.setStatusLine(&bar);
   shown.setProgressBar(&progress);
+  int texts = 0;
+  QObject::connect(&bar, &QStatusBar::messageChanged, [&](const QString&) { ++texts; });
+  QString beforeTheBox;
+  onMessage = [&](const std::string&) { beforeTheBox = bar.currentMessage(); };
   BackgroundRun run(&window, shown);
   ASSERT_TRUE(run.start(s.dir.path(), [](DataStore&, Reporter& out) {
-    for (int i = 1; i <= 1000; ++i) {
+    out.status("Radim");
+    out.status("Provjera");
+    out.message("Pazi");
+    for (int i = 1; i <= 10000; ++i) {
       out.status("Obrađeno " + std::to_string(i));
-      out.progress(2 * i, 2000);
+      out.progress(2 * i, 20000);
     }
     return true;
   }));
   run.waitForEnd();
-  EXPECT_EQ(bar.currentMessage(), QString::fromUtf8("Obrađeno 1000"));
-  EXPECT_EQ(progress.value(), 2000);
-  EXPECT_EQ(progress.maximum(), 2000);
+  onMessage = {};
+  EXPECT_EQ(beforeTheBox, QString::fromUtf8("Provjera"));
+  EXPECT_EQ(bar.currentMessage(), QString::fromUtf8("Obrađeno 10000"));
+  EXPECT_LT(texts, 1000);
+  EXPECT_EQ(progress.value(), 20000);
+  EXPECT_EQ(progress.maximum(), 20000);
 }
 
 TEST_F(BackgroundRunTest, StoppedBeforeTheCommitNothingChangesAfterItTheRunEnds) {

@@ -218,6 +218,7 @@ ListDecl browseIzlazDeclaration() {
 
 ListDecl browseIzlazGreskeDeclaration() {
   ListDecl d = browseIzlazDeclaration();
+  d.tabs[0].key = "KEYGRESKA";
   d.held = {"GRESKA"};
   d.bounds = [](Record& b) { b.setText(b.index("GRESKA"), "D"); };
   return d;

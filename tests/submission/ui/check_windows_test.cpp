@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,8 +18,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <initializer_list>
 #include <filesystem>
 
+#include "app/ui/main_frame.h"
+#include "app/ui/windows.h"
 #include "forms/form_creation.h"
 #include "platform/hash.h"
 #include "platform/text.h"
@@ -237,7 +243,10 @@ TEST_F(CheckWindows, ADamagedFileListsItsFindingsWithTheRecordBrokenDown) {
   runCheck();
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(status(), q("Izvršena je kontrola datoteke."));
-  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Obrađeno    10 redaka"), statuses.end());
+  // The counts between come as often as the window can show them.
+  EXPECT_EQ(statuses.front(), "Malo strpljenja. Radim...");
+  for (const std::string& text : statuses)
+    EXPECT_TRUE(text == statuses.front() || text.rfind("Obrađeno ", 0) == 0 || text == statuses.back()) << text;
 
   ListWindow* errors = review("Pregled grešaka");
   ASSERT_TRUE(errors);
@@ -435,6 +444,83 @@ TEST_F(CheckWindows, TheRowFormChangesOnlyTheStoredResult) {
   EXPECT_EQ(all->model()->rowCount(), 7);
   EXPECT_EQ(all->currentRow(), 6);
   EXPECT_EQ(test::slurp(file), before);
+}
+
+// In the frame: the menu item opens the window, its reviews open as
+// children of the frame and show the result of its check, the frame asks
+// before it closes during a check, and Zatvori closes the window's child.
+TEST_F(CheckWindows, InTheFrameTheReviewsAreChildrenAndClosingAsks) {
+  const std::string big = damagedFile(3000);
+  MainFrame frame(*store);
+  registerAllWindows(frame);
+  frame.show();
+  QMdiSubWindow* sub = frame.startProcedure(QStringLiteral("KontrolaIzlaza"));
+  ASSERT_TRUE(sub);
+  auto* form = qobject_cast<RecordForm*>(sub->widget());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->windowTitle(), q("Formalne kontrole datoteke za Valta"));
+  auto* path = qobject_cast<QLineEdit*>(form->fieldWidget("Datoteka"));
+  path->setText(QString::fromStdString(big));
+  form->okButton()->click();
+  ASSERT_TRUE(form->isRunning());
+  int asked = 0;
+  WindowReporter::setQuestionHook([&](QWidget*, const QString&) {
+    ++asked;
+    return false;
+  });
+  EXPECT_FALSE(frame.close());
+  EXPECT_EQ(asked, 1);
+  form->backgroundRun()->waitForEnd();
+
+  for (const char* text : {"Pregled grešaka", "Pregled datoteke"}) {
+    QPushButton* b = form->ownButton(q(text));
+    ASSERT_TRUE(b);
+    b->click();
+  }
+  QList<QMdiSubWindow*> children = frame.area()->subWindowList();
+  ASSERT_EQ(children.size(), 3);
+  auto* errors = qobject_cast<ListWindow*>(children[1]->widget());
+  auto* all = qobject_cast<ListWindow*>(children[2]->widget());
+  ASSERT_TRUE(errors && all);
+  EXPECT_EQ(column(errors, 0), (std::vector<std::string>{"4", "3005"}));
+  EXPECT_EQ(all->model()->rowCount(), 3005);
+
+  form->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frame.area()->subWindowList().size(), 2);
+  EXPECT_TRUE(frame.close());
+}
+
+// Each window's prompts and buttons carry mnemonics of their own, and the
+// entry is named by its prompt.
+TEST_F(CheckWindows, EveryMnemonicOfAWindowIsItsOwn) {
+  auto mnemonics = [](QWidget* root) {
+    std::vector<QChar> keys;
+    auto add = [&](const QString& text) {
+      const int at = text.indexOf(QLatin1Char('&'));
+      if (at >= 0 && at + 1 < text.size()) keys.push_back(text[at + 1].toLower());
+    };
+    for (QLabel* l : root->findChildren<QLabel*>()) add(l->text());
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) add(b->text());
+    return keys;
+  };
+  const std::string file = formedFile();
+  RecordForm& form = open();
+  typePath(file);
+  runCheck();
+  ListWindow* all = review("Pregled datoteke");
+  ListWindow* errors = review("Pregled grešaka");
+  all->button(ListAction::Change)->click();
+  RecordForm* row = rowForm(all);
+  ASSERT_TRUE(all && errors && row);
+  for (QWidget* w : std::initializer_list<QWidget*>{&form, all, errors, row}) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    std::vector<QChar> keys = mnemonics(w);
+    EXPECT_GE(keys.size(), 3u);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+  }
+  EXPECT_EQ(entry()->accessibleName(), q("Traži se izlazna datoteka"));
 }
 
 }  // namespace
