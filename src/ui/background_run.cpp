@@ -1,9 +1,13 @@
 #include "ui/background_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <mutex>
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 
 #include "data/run_unit.h"
 
@@ -23,18 +27,19 @@ struct RunStopped {};
 //
 // A run that counts in its status line every few records would wake the
 // window's thread for each count, and that costs the run more than its own
-// work; so the status line takes the newest text at most every
-// kStatusInterval, and the text waiting is shown before a message box and
-// when the run ends.
+// work. So the status line takes the newest text at most every
+// kStatusInterval: a text that comes sooner waits in a mailbox that the
+// window empties when the interval is over, and whatever waits is shown at
+// once before a message box and when the run ends.
 class BackgroundRun::Forwarder : public Reporter {
  public:
   static constexpr std::chrono::milliseconds kStatusInterval{50};
 
-  Forwarder(BackgroundRun& run) : run_(run) {}
+  Forwarder(BackgroundRun& run) : run_(run), box_(std::make_shared<Mailbox>()) {}
 
   void message(const std::string& text) override {
     stopIfAsked();
-    showStatus();
+    showStatusNow();
     QMetaObject::invokeMethod(
         &run_,
         [this, text] {
@@ -46,17 +51,32 @@ class BackgroundRun::Forwarder : public Reporter {
   }
   void status(const std::string& text) override {
     stopIfAsked();
-    waiting_ = text;
-    statusWaits_ = true;
-    if (std::chrono::steady_clock::now() - lastStatus_ >= kStatusInterval) showStatus();
-  }
-  // The status text still waiting, now.
-  void showStatus() {
-    if (!statusWaits_) return;
-    statusWaits_ = false;
-    lastStatus_ = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(box_->mutex);
+    box_->text = text;
+    box_->fresh = true;
+    if (box_->called) return;
+    box_->called = true;
+    const auto now = std::chrono::steady_clock::now();
+    const auto wait = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(kStatusInterval - (now - shown_)),
+                                 std::chrono::milliseconds(0), kStatusInterval);
+    shown_ = now + wait;
     QMetaObject::invokeMethod(
-        &run_, [run = &run_, text = std::move(waiting_)] { run->shown_.status(text); }, Qt::QueuedConnection);
+        &run_,
+        [run = &run_, box = box_, wait] {
+          if (wait.count() == 0)
+            deliver(*run, *box);
+          else
+            QTimer::singleShot(wait, run, [run, box] { deliver(*run, *box); });
+        },
+        Qt::QueuedConnection);
+  }
+  // The status text waiting, shown before anything reported after it.
+  void showStatusNow() {
+    {
+      std::lock_guard<std::mutex> lock(box_->mutex);
+      if (!box_->fresh) return;
+    }
+    QMetaObject::invokeMethod(&run_, [run = &run_, box = box_] { deliver(*run, *box); }, Qt::QueuedConnection);
   }
   void progress(std::int64_t done, std::int64_t total) override {
     stopIfAsked();
@@ -74,15 +94,33 @@ class BackgroundRun::Forwarder : public Reporter {
   }
 
  private:
+  // The newest status text, shared by the worker and the window.
+  struct Mailbox {
+    std::mutex mutex;
+    std::string text;
+    bool fresh = false;   // not shown yet
+    bool called = false;  // the window will come for it
+  };
+  // On the window's thread: the newest text, when it was not shown yet.
+  static void deliver(BackgroundRun& run, Mailbox& box) {
+    std::string text;
+    {
+      std::lock_guard<std::mutex> lock(box.mutex);
+      box.called = false;
+      if (!box.fresh) return;
+      box.fresh = false;
+      text = std::move(box.text);
+    }
+    run.shown_.status(text);
+  }
   void stopIfAsked() {
     if (run_.cancel_ && !RunUnit::committedOnThisThread()) throw RunStopped{};
   }
 
   BackgroundRun& run_;
   std::int64_t lastShown_ = -1;
-  std::string waiting_;
-  bool statusWaits_ = false;
-  std::chrono::steady_clock::time_point lastStatus_;
+  std::shared_ptr<Mailbox> box_;
+  std::chrono::steady_clock::time_point shown_;  // when the window shows the last text called for
 };
 
 BackgroundRun::BackgroundRun(QWidget* window, WindowReporter& shown) : QObject(window), window_(window), shown_(shown) {}
@@ -111,7 +149,7 @@ bool BackgroundRun::start(const std::string& dataDir, Work work) {
     } catch (const RunStopped&) {
       stopped = true;
     }
-    out.showStatus();
+    out.showStatusNow();
     QMetaObject::invokeMethod(
         this,
         [this, succeeded, stopped] {

@@ -131,6 +131,24 @@ TEST_F(BackgroundRunTest, TheStatusLineShowsTheNewestTextAndTheLastOneArrives) {
   EXPECT_EQ(progress.maximum(), 20000);
 }
 
+// A text that had to wait is shown without a further report: a run that
+// says what it does next and then works long without a word shows it.
+TEST_F(BackgroundRunTest, AWaitingStatusTextIsShownWhileTheRunWorksOn) {
+  QStatusBar bar;
+  shown.setStatusLine(&bar);
+  std::atomic<bool> open{false};
+  BackgroundRun run(&window, shown);
+  ASSERT_TRUE(run.start(s.dir.path(), [&open](DataStore&, Reporter& out) {
+    out.status("Radim");
+    out.status("Zbrajam");
+    while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage() == QStringLiteral("Zbrajam"); }, 5000));
+  open = true;
+  run.waitForEnd();
+}
+
 TEST_F(BackgroundRunTest, StoppedBeforeTheCommitNothingChangesAfterItTheRunEnds) {
   std::ofstream(s.dir.file("OUT.TXT")) << "old\n";
   for (const char* at : {"before commit", "after commit"}) {

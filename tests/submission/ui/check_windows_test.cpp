@@ -198,7 +198,6 @@ TEST_F(CheckWindows, AFormedFileTypedByItsPathIsCheckedClean) {
   runCheck();
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(status(), q("Izvršena je kontrola datoteke."));
-  EXPECT_EQ(statuses.front(), "Malo strpljenja. Radim...");
   EXPECT_FALSE(window->findChild<QProgressBar*>()->isVisible());
   EXPECT_NE(GLO.Status, 7);  // the worker's globals came back
   EXPECT_EQ(test::slurp(file), before);  // the check never touches the file
@@ -243,10 +242,11 @@ TEST_F(CheckWindows, ADamagedFileListsItsFindingsWithTheRecordBrokenDown) {
   runCheck();
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(status(), q("Izvršena je kontrola datoteke."));
-  // The counts between come as often as the window can show them.
-  EXPECT_EQ(statuses.front(), "Malo strpljenja. Radim...");
+  // The status line shows the newest of the run's texts as often as it can.
   for (const std::string& text : statuses)
-    EXPECT_TRUE(text == statuses.front() || text.rfind("Obrađeno ", 0) == 0 || text == statuses.back()) << text;
+    EXPECT_TRUE(text == "Malo strpljenja. Radim..." || text.rfind("Obrađeno ", 0) == 0 ||
+                text == "Izvršena je kontrola datoteke.")
+        << text;
 
   ListWindow* errors = review("Pregled grešaka");
   ASSERT_TRUE(errors);
