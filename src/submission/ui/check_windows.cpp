@@ -380,15 +380,15 @@ QString kontrolaIzlazaNote() {
 FormDecl kontrolaIzlazaDeclaration() {
   FormDecl d;
   d.title = QStringLiteral("Formalne kontrole datoteke za Valta");
-  // The path has room for any path a file dialog gives; a cut one would
-  // name another file.
-  d.local = localLabel("LOC", {{kFileField, FieldType::String, 1024, 0}});
+  // Room for paths as deep as folders go in practice: a path cut to fit
+  // would name another file, or none.
+  d.local = localLabel("LOC", {{kFileField, FieldType::String, kMaxPictureWidth, 0}});
   d.stayOpen = true;
   d.progress = true;
   d.okText = QStringLiteral("&Kontrola datoteke");
   d.cancelText = QStringLiteral("&Zatvori");
   d.note = kontrolaIzlazaNote();
-  FormField file{QStringLiteral("&Traži se izlazna datoteka"), kFileField, "s120"};
+  FormField file{QStringLiteral("&Traži se izlazna datoteka"), kFileField, "s" + std::to_string(kMaxPictureWidth)};
   file.toolTip = QStringLiteral("Puni naziv datoteke koja se kontrolira");
   d.fields = {file};
   return d;

@@ -320,6 +320,23 @@ TEST_F(CheckWindows, TheFileDialogStartsAtTheEntryAndFillsIt) {
   }
   runCheck();
   EXPECT_EQ(records().size(), 17u);
+
+  // A path longer than the 120 characters of old is taken whole.
+  const std::string deep = dir.file(std::string(70, 'a') + "/" + std::string(70, 'b'));
+  std::filesystem::create_directories(deep);
+  const std::string far = deep + "/F0015001.TXT";
+  std::filesystem::copy_file(file, far);
+  typePath(deep);
+  choose->click();
+  auto* dialog = window->findChild<QFileDialog*>();
+  ASSERT_TRUE(dialog);
+  dialog->selectFile(QString::fromStdString(far));
+  QMetaObject::invokeMethod(dialog, "accept");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(entry()->text().toStdString(), far);
+  runCheck();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(records().size(), 17u);
 }
 
 // Closing the window during a check asks: "no" lets the check finish,
