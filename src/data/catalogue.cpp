@@ -191,6 +191,9 @@ std::vector<LabelDef> build() {
 
   auto& ulz = b.keyed("TBIZLAZ", "ULZ", {KDM_FIELDS_TBIZLAZ(KDM_FIELD_DEF)});
   key(ulz, "KEYVRSTA", {"REDBROJ"}, Primary | Unique | Auto, "ULZ:KeyVrsta");
+  // The records with findings in their order, for their review: a filter
+  // would read the whole result of a large file to count them.
+  key(ulz, "KEYGRESKA", {"GRESKA", "REDBROJ"}, Dup, "ULZ:KeyGreska");
   auto& ulz1 = b.keyed("TBIZLAZ1", "ULZ1", {KDM_FIELDS_TBIZLAZ1(KDM_FIELD_DEF)});
   key(ulz1, "KEYVRSTA", {"REDBROJ", "KOLONA"}, Dup, "ULZ1:KeyVrsta");
 

@@ -160,6 +160,46 @@ bool readCheckedRecord(DataStore& store, std::int64_t number, TBIZLAZ& row, std:
   return true;
 }
 
+bool saveCheckedRecord(DataStore& store, TBIZLAZ& row, bool isNew, Reporter& out) {
+  // A check running meanwhile replaces the whole result in one commit; a
+  // row written into it would be lost or end up among another file's rows.
+  RunUnit run(store);
+  if (Error e = run.hold({"TBIZLAZ"})) {
+    out.message(e.text);
+    return false;
+  }
+  if (Error e = run.begin()) {
+    out.message("Greška " + e.text);
+    return false;
+  }
+  File<TBIZLAZ> records(store);
+  if (Error e = records.open()) {
+    out.message("Greška pri otvaranju TBIZLAZ.DAT " + e.text);
+    return false;
+  }
+  TBIZLAZ typed = row;
+  if (isNew) {
+    records.clear();
+  } else if (!readRow(records, row.REDBROJ, records.rec)) {
+    out.message("Greška kod čitanja TBIZLAZ.DAT " + std::to_string(row.REDBROJ));
+    return false;
+  }
+  records.rec.TIPSLOGA = typed.TIPSLOGA;
+  records.rec.REDAK1 = typed.REDAK1;
+  records.rec.REDAK2 = typed.REDAK2;
+  records.rec.REDAK3 = typed.REDAK3;
+  records.rec.REEDAK4 = typed.REEDAK4;
+  records.rec.REDAK5 = typed.REDAK5;
+  Error e = isNew ? records.insert() : records.update();
+  if (!e) e = run.commit();
+  if (e) {
+    out.message("Greška kod upisa TBIZLAZ.DAT " + e.text);
+    return false;
+  }
+  row = records.rec;
+  return true;
+}
+
 ErrorReportHeader errorReportHeader(DataStore& store) {
   ErrorReportHeader h;
   File<TBIZLAZ> records(store);

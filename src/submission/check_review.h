@@ -63,6 +63,12 @@ bool writeFindingsText(DataStore& store, Reporter& out);
 // when the last check has no record `number`.
 bool readCheckedRecord(DataStore& store, std::int64_t number, TBIZLAZ& row, std::vector<TBIZLAZ1>& findings);
 
+// PregledValtaa: stores a row of the last check's result as typed, a new
+// one under the next free record number (given back in `row`). Only the
+// stored result changes, never the file that was checked; while a check
+// holds the result the row is refused with the record layer's message.
+bool saveCheckedRecord(DataStore& store, TBIZLAZ& row, bool isNew, Reporter& out);
+
 // The header values of the error report. Rows 1 and 2 of TBIZLAZ give
 // them when they are a header record and a form record; texts are as the
 // fields hold them, without trailing blanks.

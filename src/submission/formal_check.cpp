@@ -584,9 +584,13 @@ bool runFormalCheck(Globals& GLO, DataStore& store, const std::string& path, Rep
   SubmissionLine line;
   std::vector<Finding> found;
   std::int64_t n = 0;
+  out.progress(0, reader.size());
   while (reader.next(line)) {
     ++n;
-    if (n % 10 == 0) out.status("Obrađeno " + padLeft(std::to_string(n), 5) + " redaka");
+    if (n % 10 == 0) {
+      out.status("Obrađeno " + padLeft(std::to_string(n), 5) + " redaka");
+      out.progress(reader.bytesRead(), reader.size());
+    }
     found.clear();
     checker.check(n, line, found);
 
@@ -623,6 +627,7 @@ bool runFormalCheck(Globals& GLO, DataStore& store, const std::string& path, Rep
     out.message("Greška " + e.text);
     return false;
   }
+  out.progress(reader.size(), reader.size());
   out.status("Izvršena je kontrola datoteke.");
   result.checked = true;
   result.records = n;

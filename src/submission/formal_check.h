@@ -143,8 +143,10 @@ bool openFormalCheck(DataStore& store, std::string& defaultPath, Reporter& out);
 
 // "&Kontrola datoteke" on the file at `path`. Reports the status line as
 // it goes ("Malo strpljenja. Radim...", "Obrađeno " + count every ten
-// records, "Izvršena je kontrola datoteke.") and every failure. True when
-// the file was checked and the result stored; findings never make it false.
+// records, "Izvršena je kontrola datoteke.") and every failure, and its
+// progress every ten records in bytes of the file read against its size.
+// True when the file was checked and the result stored; findings never
+// make it false.
 bool runFormalCheck(Globals& GLO, DataStore& store, const std::string& path, Reporter& out,
                     CheckSummary* summary = nullptr);
 

@@ -358,15 +358,19 @@ Error copyForReading(const std::string& path, const std::string& copyPath) {
 
 Error SubmissionReader::open(DataStore& store, const std::string& path) {
   file_.close();
-  lines_ = 0;
+  lines_ = size_ = bytes_ = 0;
   std::string copy = store.pathOf(labelPath("TBVALTA1"));
   if (Error e = copyForReading(path, copy)) return e;
+  std::error_code ec;
+  size_ = static_cast<std::int64_t>(std::filesystem::file_size(copy, ec));
+  if (ec) size_ = 0;
   return file_.openRead(copy, false);
 }
 
 bool SubmissionReader::next(SubmissionLine& line) {
   if (!file_.readLine(buf_)) return false;
   ++lines_;
+  bytes_ += static_cast<std::int64_t>(buf_.size()) + 2;
   line.assign(buf_);
   return true;
 }

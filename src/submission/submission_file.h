@@ -25,6 +25,7 @@
 // line longer than TextFile allows is cut there.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -168,12 +169,17 @@ class SubmissionReader {
   const Error& error() const { return file_.error(); }
   // Lines read so far (the number of the last one).
   std::int64_t lineNumber() const { return lines_; }
+  // The size of the copy in bytes, and how much of it the lines read so
+  // far take (each counted with a CR LF end), for a progress bar.
+  std::int64_t size() const { return size_; }
+  std::int64_t bytesRead() const { return std::min(bytes_, size_); }
   void close() { file_.close(); }
 
  private:
   TextFile file_;
   std::string buf_;
   std::int64_t lines_ = 0;
+  std::int64_t size_ = 0, bytes_ = 0;
 };
 
 // Copies a file to be read over `copyPath` (no temporary: the copy is a

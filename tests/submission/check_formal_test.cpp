@@ -74,6 +74,23 @@ TEST_F(FormalCheck, CleanFileOfOneFormHasNoFindings) {
   EXPECT_EQ(test::slurp(store->pathOf("TBVALTA1.TXT")), test::slurp(dir.file("F0015001.TXT")));
 }
 
+// The progress bar of a check: from nothing to the whole file, in steps
+// that never go back, every ten records.
+TEST_F(FormalCheck, ProgressRunsFromNothingToTheFileSize) {
+  struct Progress : CollectingReporter {
+    std::vector<std::pair<std::int64_t, std::int64_t>> steps;
+    void progress(std::int64_t done, std::int64_t total) override { steps.emplace_back(done, total); }
+  } progress;
+  const std::string path = write(fileOf({formOf(28)}));
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path));
+  ASSERT_TRUE(runFormalCheck(GLO, *store, path, progress));
+  ASSERT_EQ(progress.steps.size(), 5u);  // the start, records 10, 20 and 30, the end
+  EXPECT_EQ(progress.steps.front(), std::make_pair(std::int64_t{0}, size));
+  EXPECT_EQ(progress.steps[1], std::make_pair(std::int64_t{10 * 252}, size));
+  EXPECT_EQ(progress.steps.back(), std::make_pair(size, size));
+  for (std::size_t i = 1; i < progress.steps.size(); ++i) EXPECT_LT(progress.steps[i - 1].first, progress.steps[i].first);
+}
+
 // One field spoiled at a time: the findings of the record that holds it.
 TEST_F(FormalCheck, BlankSignsAreAPlus) {
   // As payroll software writes them: " 00000000150000" for 1500.00.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/run_unit.h"
 #include "platform/errors.h"
 #include "platform/hash.h"
 #include "submission/check_fixture.h"
@@ -135,6 +136,50 @@ TEST_F(CheckReview, RecordWithItsFindingsAndTheErrorReportHeader) {
   h = errorReportHeader(*store);
   EXPECT_FALSE(h.hasHeader);
   EXPECT_FALSE(h.hasForm);
+}
+
+// A row of the result changed and one added, as PregledValtaa saves them;
+// the checked file stays as it was, and a check holding the result refuses.
+TEST_F(CheckReview, SavingARowChangesOnlyTheStoredResult) {
+  std::vector<std::string> lines = fileOf({formOf(1)});
+  const std::string path = write(lines);
+  ASSERT_TRUE(check(path));
+  const std::string file = test::slurp(path);
+  std::vector<TBIZLAZ> before = records();
+
+  TBIZLAZ row = before[2];
+  row.REDAK1 = "Promijenjeno Ž";
+  row.GRESKA = "X";  // the flag is the check's, not the form's
+  ASSERT_TRUE(saveCheckedRecord(*store, row, false, out)) << out.messages.front();
+  TBIZLAZ added;
+  added.TIPSLOGA = "5";
+  added.REDAK5 = "dodano";
+  ASSERT_TRUE(saveCheckedRecord(*store, added, true, out));
+  EXPECT_EQ(added.REDBROJ, 6);
+
+  std::vector<TBIZLAZ> after = records();
+  ASSERT_EQ(after.size(), 6u);
+  EXPECT_EQ(after[2].REDAK1, "Promijenjeno Ž");
+  EXPECT_EQ(after[2].REDAK2, before[2].REDAK2);
+  EXPECT_EQ(after[2].GRESKA, "");
+  EXPECT_EQ(after[5].TIPSLOGA, "5");
+  EXPECT_EQ(after[5].REDAK5, "dodano");
+  EXPECT_EQ(test::slurp(path), file);
+
+  row.REDBROJ = 99;
+  EXPECT_FALSE(saveCheckedRecord(*store, row, false, out));
+  EXPECT_EQ(out.messages.back(), "Greška kod čitanja TBIZLAZ.DAT 99");
+
+  // A check on its own connection, as a window's worker has one.
+  std::unique_ptr<DataStore> worker;
+  ASSERT_FALSE(DataStore::open(dir.path(), false, worker));
+  RunUnit checking(*worker);
+  ASSERT_FALSE(checking.hold({"TBIZLAZ"}));
+  row = after[2];
+  row.REDAK1 = "drugo";
+  EXPECT_FALSE(saveCheckedRecord(*store, row, false, out));
+  EXPECT_NE(out.messages.back().find("TBIZLAZ"), std::string::npos);
+  EXPECT_EQ(records()[2].REDAK1, "Promijenjeno Ž");
 }
 
 // Page A and the B pages of the first form of a file.

@@ -10,6 +10,7 @@ void registerAllWindows(MainFrame& frame) {
   registerTransferWindows(frame);
   registerFormWindows(frame);
   registerImportWindows(frame);
+  registerSubmissionWindows(frame);
 }
 
 }  // namespace kdm

@@ -18,5 +18,6 @@ void registerAppWindows(MainFrame& frame);       // app/ui
 void registerTransferWindows(MainFrame& frame);  // transfer/ui
 void registerFormWindows(MainFrame& frame);      // forms/ui
 void registerImportWindows(MainFrame& frame);    // import/ui
+void registerSubmissionWindows(MainFrame& frame);  // submission/ui
 
 }  // namespace kdm
