@@ -62,10 +62,10 @@ class DataStore {
 
   // Counts of key ranges, by the counting statement and its values, kept
   // only while the store is unchanged: no row written on this connection
-  // (by any code) and no commit by another connection. Counting a million
-  // rows reads every page of an index; a list that changes tab or is
-  // refreshed with nothing changed need not do it again.
-  // A count with no WHERE is of the whole file.
+  // (by any code) and no commit by another connection, updates through
+  // the record layer excepted for whole-file counts (those with no WHERE).
+  // Counting a million rows reads every page of an index; a list that
+  // changes tab or is refreshed with nothing moved need not do it again.
   bool knownCount(const std::string& query, std::int64_t& n);
   void rememberCount(const std::string& query, std::int64_t n, bool wholeFile);
   // `changes` rows were updated through the record layer: no row entered
