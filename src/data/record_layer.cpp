@@ -127,15 +127,25 @@ bool DataStore::knownCount(const std::string& query, std::int64_t& n) {
   }
   auto it = counts_.find(query);
   if (it == counts_.end()) return false;
-  n = it->second;
+  n = it->second.n;
   return true;
 }
 
-void DataStore::rememberCount(const std::string& query, std::int64_t n) {
+void DataStore::rememberCount(const std::string& query, std::int64_t n, bool wholeFile) {
   if (countsMark_.second < 0 || !sqlite3_get_autocommit(db_->handle())) return;
   // A handful of lists are open at a time; past that, start afresh.
   if (counts_.size() >= 64) counts_.clear();
-  counts_[query] = n;
+  counts_[query] = {n, wholeFile};
+}
+
+void DataStore::rowsUpdated(std::int64_t changes) {
+  // Inside a transaction the marks differ afterwards and every count goes.
+  if (!sqlite3_get_autocommit(db_->handle())) return;
+  for (auto it = counts_.begin(); it != counts_.end();)
+    it = it->second.wholeFile ? std::next(it) : counts_.erase(it);
+  // Only changes made since the marks were taken count; earlier ones keep
+  // them apart.
+  countsMark_.first += changes;
 }
 
 Error DataStore::createSchema() {
@@ -444,6 +454,8 @@ Error RecordFile::write(Record& rec, bool insertRow, bool layer) {
     rec.rowid = sqlite3_last_insert_rowid(store_.db().handle());
   else if (sqlite3_changes(store_.db().handle()) == 0)
     return makeError(ErrorCode::RecordNotFound);
+  else
+    store_.rowsUpdated(sqlite3_changes(store_.db().handle()));
   store_.touched(def_->table);
   return ok();
 }
@@ -635,7 +647,7 @@ Error RecordFile::count(const KeyRange& range, std::int64_t& n) {
   if (rc == SQLITE_ROW) n = st->int64(0);
   st->reset();
   if (rc != SQLITE_ROW) return translate(rc);
-  store_.rememberCount(known, n);
+  store_.rememberCount(known, n, where.empty());
   return ok();
 }
 

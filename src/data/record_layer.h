@@ -68,11 +68,15 @@ class DataStore {
 
   // Counts of key ranges, by the counting statement and its values, kept
   // only while the store is unchanged: no row written on this connection
-  // (by any code) and no commit by another connection. Counting a million
-  // rows reads every page of an index; a list that changes tab or is
-  // refreshed with nothing changed need not do it again.
+  // (by any code) and no commit by another connection, updates through
+  // the record layer excepted for whole-file counts (those with no WHERE).
+  // Counting a million rows reads every page of an index; a list that
+  // changes tab or is refreshed with nothing moved need not do it again.
   bool knownCount(const std::string& query, std::int64_t& n);
-  void rememberCount(const std::string& query, std::int64_t n);
+  void rememberCount(const std::string& query, std::int64_t n, bool wholeFile);
+  // `changes` rows were updated through the record layer: no row entered
+  // or left a file, so the whole-file counts stay while a range's may not.
+  void rowsUpdated(std::int64_t changes);
 
  private:
   DataStore() = default;
@@ -83,7 +87,11 @@ class DataStore {
   std::string dir_;
   std::unique_ptr<Database> db_;
   std::unordered_map<std::string, std::uint64_t> generations_;
-  std::unordered_map<std::string, std::int64_t> counts_;
+  struct KnownCount {
+    std::int64_t n = 0;
+    bool wholeFile = false;
+  };
+  std::unordered_map<std::string, KnownCount> counts_;
   std::pair<std::int64_t, std::int64_t> countsMark_{-1, -1};
 };
 

@@ -294,6 +294,24 @@ TEST_F(RecordLayer, RangeCountsFollowEveryChange) {
   ASSERT_EQ(counts(), "4/3");
   EXPECT_EQ(counts(), "4/3");
 
+  // An update moves no row in or out of the file, but it may move one out
+  // of a range: the first obligor's row becomes the second's.
+  {
+    RecordFile moving(store(), "TBZAPOSL");
+    ASSERT_FALSE(moving.open());
+    Record row = moving.blank();
+    ASSERT_FALSE(moving.set("KEYRBRFIRME"));
+    ASSERT_FALSE(moving.next(row));
+    moving.close();  // its cursor would hold this connection's snapshot
+    ASSERT_FALSE(moving.open());
+    row.setInteger(firm, 2);
+    ASSERT_FALSE(moving.update(row));
+    EXPECT_EQ(counts(), "4/2");
+    row.setInteger(firm, 1);
+    ASSERT_FALSE(moving.put(row));
+    EXPECT_EQ(counts(), "4/3");
+  }
+
   addEmployee(1, "5555555555555", 31);
   EXPECT_EQ(counts(), "5/4");
   ASSERT_FALSE(store().db().exec("DELETE FROM TBZAPOSL WHERE JMBG='1111111111111'"));
