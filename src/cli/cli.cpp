@@ -24,6 +24,7 @@ int runCommandLine(int argc, char** argv) {
   cli::addPayrollCommands(app, ctx);
   cli::addDbCommands(app, ctx);
   cli::addTransferCommands(app, ctx);
+  cli::addPrintCommands(app, ctx);
 
   try {
     app.parse(argc, argv);

@@ -27,7 +27,10 @@ class ConsoleReporter : public Reporter {
     std::cerr << text << '\n';
     ++messages;
   }
+  // A window clears its status line with an empty text; a terminal has
+  // nothing to clear.
   void status(const std::string& text) override {
+    if (text.empty()) return;
     std::cout << text << '\n';
     lastStatus = text;
   }
@@ -112,6 +115,7 @@ void addRegisterCommands(CLI::App& app, Context& ctx);
 void addCheckCommands(CLI::App& app, Context& ctx);    // kdm check
 void addPayrollCommands(CLI::App& app, Context& ctx);  // kdm payroll
 void addDbCommands(CLI::App& app, Context& ctx);       // kdm db
+void addPrintCommands(CLI::App& app, Context& ctx);    // kdm print
 void addTransferCommands(CLI::App& app, Context& ctx); // kdm export, import, takeover
 
 }  // namespace kdm::cli

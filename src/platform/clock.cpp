@@ -19,6 +19,13 @@ Date today() {
   return *Date::fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
+std::int32_t timeOfDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
 bool checkTodayOverride(std::string& message) {
   const char* env = std::getenv("KDM_TODAY");
   if (!env || !*env || Date::parseIso(env)) return true;

@@ -2,6 +2,7 @@
 // runs and tests are reproducible; otherwise it is the local date.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/date.h"
@@ -9,6 +10,8 @@
 namespace kdm {
 
 Date today();
+// The local time of day in seconds since midnight.
+std::int32_t timeOfDay();
 // False, with a message, when KDM_TODAY is set but is not a valid date.
 bool checkTodayOverride(std::string& message);
 

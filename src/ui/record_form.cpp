@@ -90,7 +90,7 @@ QString plain(const QString& prompt) {
 }  // namespace
 
 RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const Record& record, QWidget* parent)
-    : QDialog(parent), store_(store), decl_(std::move(decl)), request_(request), record_(record), reporter_(this) {
+    : QDialog(parent), store_(store), decl_(std::move(decl)), request_(request), record_(record), saved_(record), reporter_(this) {
   setWindowTitle(decl_.title);
   auto* layout = new QVBoxLayout(this);
   if (!decl_.heading.isEmpty()) {
@@ -100,6 +100,11 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
     heading->setFont(bold);
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
+  }
+  if (!decl_.subheading.isEmpty()) {
+    auto* line = new QLabel(decl_.subheading, this);
+    line->setAlignment(Qt::AlignCenter);
+    layout->addWidget(line);
   }
   std::vector<QFormLayout*> pages;
   QTabWidget* tabs = nullptr;
@@ -470,9 +475,9 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
   auto reason = static_cast<QFocusEvent*>(event)->reason();
   // Only moving on within the form checks: not a click on Cancel, not
-  // another window or a popup taking the focus.
+  // another window (or another child of the frame) or a popup taking the focus.
   QWidget* next = QApplication::focusWidget();
-  bool within = next && next->window() == this && next != buttons_->button(QDialogButtonBox::Cancel);
+  bool within = next && isAncestorOf(next) && next != buttons_->button(QDialogButtonBox::Cancel);
   if (!within || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
     return QDialog::eventFilter(watched, event);
   for (Bound& b : bound_) {
@@ -496,6 +501,7 @@ void RecordForm::accept() {
       if (b.decl->onLeave && !b.decl->readOnly && !b.decl->onLeave(record_, reporter_)) return;
   if (isRunning()) return;
   if (onSave && !onSave(record_, reporter_)) return;
+  saved_ = record_;
   response_ = Response::Completed;
   if (!decl_.stayOpen) QDialog::accept();
 }
@@ -509,6 +515,50 @@ void RecordForm::reject() {
 void RecordForm::closeEvent(QCloseEvent* event) {
   if (run_ && !run_->mayClose()) return event->ignore();
   QDialog::closeEvent(event);
+}
+
+ListWindow* RecordForm::activeList() const {
+  ListWindow* visible = nullptr;
+  const QWidget* focus = focusWidget();
+  for (ListWindow* l : lists_) {
+    if (!l->isVisible()) continue;
+    if (focus && l->isAncestorOf(focus)) return l;
+    if (!visible) visible = l;
+  }
+  return visible;
+}
+
+bool RecordForm::ditto() {
+  if (request_ == Request::View || request_ == Request::Delete) return false;
+  const QWidget* focus = focusWidget();
+  if (!focus) return false;
+  for (const Bound& b : bound_) {
+    if (b.widget != focus && !b.widget->isAncestorOf(focus)) continue;
+    if (b.field < 0 || b.decl->readOnly || !b.widget->isEnabled()) return false;
+    if (record_.def().fields[b.field].isText())
+      record_.setText(b.field, saved_.text(b.field));
+    else
+      record_.setInteger(b.field, saved_.integer(b.field));
+    typed_.erase(b.decl->field);
+    if (onChange) onChange(b.decl->field, record_);
+    for (const Bound& o : bound_) display(o);
+    return true;
+  }
+  return false;
+}
+
+bool RecordForm::toolbarAction(ToolbarButton button) {
+  switch (button) {
+    case ToolbarButton::Ditto: return ditto();
+    case ToolbarButton::Help:
+      if (windowHelpTopic().isEmpty()) return false;
+      emit helpRequested(windowHelpTopic());
+      return true;
+    default: {
+      ListWindow* list = activeList();
+      return list && list->isEnabled() && list->toolbarAction(button);
+    }
+  }
 }
 
 bool RecordForm::runInBackground(BackgroundRun::Work work, std::function<void(bool, bool)> done) {

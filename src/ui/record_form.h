@@ -110,10 +110,13 @@ struct FormDecl {
   // The frame around the fields of a form without pages; empty for none.
   QString group;
   QString heading;               // above the fields
+  QString subheading;            // a line under the heading
   QString noteTitle, note;       // a frame of explanation below them
   // With a topic the form has a help button ("&Upute", or `helpText`)
   // asking for it.
   QString helpText, helpTopic;
+  // The window's own topic, for the toolbar's help; empty: helpTopic.
+  QString windowHelpTopic;
   std::vector<FormList> lists;
   std::vector<FormButton> buttons;
 };
@@ -128,7 +131,11 @@ inline constexpr const char* kDeleteQuestion = "Jeste li sigurni da želite obri
 enum class Request { View = 0, Insert = 1, Change = 2, Delete = 3 };
 enum class Response { None, Completed, Cancelled };
 
-class RecordForm : public QDialog {
+// The frame's toolbar: "Prethodna vrijednost" puts back the value the
+// focused field had when the form opened or was last saved, help shows the
+// window's topic, and the row buttons go to the list inside the form that
+// holds the focus (or its only visible list).
+class RecordForm : public QDialog, public ToolbarTarget {
   Q_OBJECT
 
  public:
@@ -145,6 +152,9 @@ class RecordForm : public QDialog {
   QWidget* fieldWidget(const std::string& field) const { return reporter_.fieldWidget(field); }
   QPushButton* okButton() const;
   QPushButton* helpButton() const { return help_; }
+  QString windowHelpTopic() const {
+    return decl_.windowHelpTopic.isEmpty() ? decl_.helpTopic : decl_.windowHelpTopic;
+  }
   // The text shown beside a field by its describe hook.
   QString description(const std::string& field) const;
   // The lists of the declaration, in its order; their action hooks are the
@@ -165,6 +175,8 @@ class RecordForm : public QDialog {
   // Takes every field into the record; false (reported) at the first one
   // that cannot be read.
   bool takeAll();
+
+  bool toolbarAction(ToolbarButton button) override;
 
   // Runs `work` on a worker thread with its own connection to the store
   // (BackgroundRun): OK and the form's own buttons wait meanwhile, reports
@@ -198,6 +210,8 @@ class RecordForm : public QDialog {
   void display(const Bound& b);
   void displayField(int field);
   void reboundLists(const std::string& left);
+  bool ditto();
+  ListWindow* activeList() const;
   bool take(const Bound& b);
   bool leave(Bound& b);
 
@@ -206,6 +220,7 @@ class RecordForm : public QDialog {
   Request request_;
   Response response_ = Response::None;
   Record record_;
+  Record saved_;  // as opened or last saved, for "Prethodna vrijednost"
   std::vector<Bound> bound_;
   QDialogButtonBox* buttons_ = nullptr;
   QPushButton* help_ = nullptr;

@@ -7,8 +7,9 @@
 
 namespace kdm {
 
-// Whether windows can be shown here: a display to open, or a Qt platform
-// chosen by the environment (the tests' "offscreen"). When not, `why`
+// Whether windows can be shown here: a display server that answers (a
+// DISPLAY set to a dead one does not count), or a Qt platform chosen by the
+// environment that needs none (the tests' "offscreen"). When not, `why`
 // tells in one line, with the way to the command line.
 bool displayAvailable(std::string& why);
 

@@ -25,11 +25,13 @@ constexpr Topic kTopics[] = {
     {"~T1.0", "t1_0.html"},
     {"Upute za rad", "upute_za_rad.html"},
     {"Obveznik", "obveznik.html"},
+    {"Evidencija obveznika-poslodavaca", "evidencija_obveznika.html"},
     {"Upute za upis i ažuriranje podataka o osiguranicima", "osiguranici.html"},
     {"~T5.0", "t5_0.html"},
     {"~T4.0", "t4_0.html"},
     {"~T3.0", "t3_0.html"},
     {"Upute za obradu", "obrada.html"},
+    {"Uputa za dostavu podataka u Valta", "dostava.html"},
     {"Kako koristiti Upute", "kako_koristiti.html"},
 };
 

@@ -1,5 +1,7 @@
 #include "app/ui/main_frame.h"
 
+#include "ui/printout_window.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +17,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "app/parameters.h"
 #include "transfer/transfer.h"
@@ -197,23 +201,59 @@ QMdiSubWindow* MainFrame::startProcedure(const QString& procedure) {
     const MenuItemDef* item = itemOf(procedure);
     widget = new NotAvailableWindow(item ? titleOf(*item) : procedure, procedure);
   }
+  return addChildWindow(widget, procedure, topic);
+}
+
+QStringList MainFrame::procedures() const {
+  QStringList names;
+  for (const auto& [name, entry] : registry_) names << name;
+  return names;
+}
+
+QString MainFrame::helpTopicOf(const QString& procedure) const {
+  auto it = registry_.find(procedure);
+  return it == registry_.end() ? QString() : it->second.helpTopic;
+}
+
+QMdiSubWindow* MainFrame::addChildWindow(QWidget* widget, const QString& procedure, const QString& topic) {
+  // The size the window gave itself, kept when it opens for the first time.
+  const QSize wanted = widget->testAttribute(Qt::WA_Resized) ? widget->size() : QSize();
   QMdiSubWindow* sub = area_->addSubWindow(widget);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setProperty(kProcedure, procedure);
   sub->setProperty(kHelpTopic, topic);
   if (widget->windowIcon().isNull()) sub->setWindowIcon(windowIcon());
-  if (!positions_.restore(*sub, procedure)) sub->adjustSize();
+  const bool restored = positions_.restore(*sub, procedure);
+  if (!restored) {
+    sub->adjustSize();
+    if (wanted.isValid() && widget->sizeHint().isValid()) {
+      const QSize frame = sub->sizeHint() - widget->sizeHint();
+      sub->resize((wanted + frame).boundedTo(area_->viewport()->size()).expandedTo(sub->minimumSizeHint()));
+    }
+  }
   sub->installEventFilter(this);
   sub->show();
+  if (!restored) {
+    // Where the area placed it, moved back so that it is seen whole.
+    const QSize room = area_->viewport()->size();
+    QPoint at = sub->pos();
+    at.setX(std::max(0, std::min(at.x(), room.width() - sub->width())));
+    at.setY(std::max(0, std::min(at.y(), room.height() - sub->height())));
+    sub->move(at);
+  }
   area_->setActiveSubWindow(sub);
-  widget->setFocus();
+  // The field the window chose, else its first one, takes the keys.
+  QWidget* first = widget->focusWidget();
+  for (QWidget* w = widget->nextInFocusChain(); !first && w && w != widget; w = w->nextInFocusChain())
+    if (widget->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) first = w;
+  (first ? first : widget)->setFocus();
   return sub;
 }
 
 bool MainFrame::toolbarPressed(ToolbarButton button) {
   QMdiSubWindow* sub = area_->currentSubWindow();
   if (!sub) sub = area_->activeSubWindow();
-  if (!sub || !sub->widget()) return false;
+  if (!sub || !sub->widget() || !sub->isEnabled()) return false;
   if (auto* target = dynamic_cast<ToolbarTarget*>(sub->widget()))
     if (target->toolbarAction(button)) return true;
   // The help of a window that does not answer the button itself is its topic.
@@ -267,8 +307,7 @@ void MainFrame::editAction(const char* slot) {
 }
 
 void MainFrame::printerSetup() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>();
-  QPrintDialog dialog(printer_.get(), this);
+  QPrintDialog dialog(&ui::sharedPrinter(), this);
   dialog.setWindowTitle(QStringLiteral("Izbor i podešavanje pisača"));
   dialog.exec();
 }

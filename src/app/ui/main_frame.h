@@ -6,7 +6,9 @@
 // chosen: the frame asks its window registry for the procedure's window,
 // and while no window is registered under that name the child says that
 // the function is not available yet. The toolbar passes its buttons to the
-// widget of the current child when that widget is a ToolbarTarget.
+// widget of the current child when that widget is a ToolbarTarget. A
+// window started from a child (ui::openSecondary) opens as a child of the
+// frame too, under its own procedure name.
 //
 // The frame keeps the parameters record (APLPARAM) open from its opening
 // to its closing, restores and saves its own position and that of every
@@ -25,6 +27,7 @@
 #include "app/globals.h"
 #include "app/ui/help_window.h"
 #include "app/ui/splash.h"
+#include "ui/secondary_window.h"
 #include "ui/toolbar_target.h"
 #include "app/ui/window_positions.h"
 #include "data/record_layer.h"
@@ -32,7 +35,6 @@
 
 class QMdiArea;
 class QMdiSubWindow;
-class QPrinter;
 
 namespace kdm {
 
@@ -44,7 +46,7 @@ struct MenuItemDef;
 // opens nothing.
 using WindowFactory = std::function<QWidget*(MainFrame&)>;
 
-class MainFrame : public QMainWindow {
+class MainFrame : public QMainWindow, public ui::WindowHost {
   Q_OBJECT
  public:
   static constexpr const char* kCaption = "VALTA - OBRAZAC K-Dm  ver. 2005.1.0";
@@ -69,15 +71,21 @@ class MainFrame : public QMainWindow {
   // Opens a new child with the window of `procedure`, at the position kept
   // for it; nullptr when its factory opened nothing.
   QMdiSubWindow* startProcedure(const QString& procedure);
+  // The registered procedures, and the help topic each was registered with.
+  QStringList procedures() const;
+  QString helpTopicOf(const QString& procedure) const;
+
+  // A new child holding `window` at the position kept for `procedure`.
+  QMdiSubWindow* addChildWindow(QWidget* window, const QString& procedure, const QString& helpTopic) override;
 
   // Passes a toolbar button to the current child; false when there is no
-  // child or it has no such action.
+  // child, it waits for a window it started, or it has no such action.
   bool toolbarPressed(ToolbarButton button);
   QAction* toolbarAction(ToolbarButton button) const;
 
   // The help window, opened at `topic`; false for a topic without a page.
   // A child's own "Upute" button calls MainFrame::of(this)->showHelp(topic).
-  bool showHelp(const QString& topic);
+  bool showHelp(const QString& topic) override;
   HelpWindow* helpWindow() const { return help_; }
   void showAbout();
 
@@ -114,7 +122,6 @@ class MainFrame : public QMainWindow {
   QPointer<Splash> splash_;
   bool splashShown_ = false;
   QPointer<HelpWindow> help_;
-  std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace kdm

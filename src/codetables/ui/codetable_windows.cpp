@@ -3,7 +3,9 @@
 #include "codetables/codetables.h"
 #include "data/catalogue.h"
 #include "data/records.h"
-#include "ui/printing_later.h"
+#include "print/printouts.h"
+#include "ui/printout_window.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 namespace {
@@ -330,7 +332,14 @@ ListWindow* openCodeTableList(DataStore& store, ListDecl decl, CodeFormFactory f
       case ListAction::Select:
         if (current) w.trigger(ListAction::Close);
         return;
-      case ListAction::Print: w.reporter().message(kPrintingLater); return;
+      case ListAction::Print: {
+        // The municipalities print in the order of the tab the button is on.
+        static const char* orders[] = {"number", "file", "name"};
+        int tab = w.tabBar() ? std::clamp(w.tabBar()->currentIndex(), 0, 2) : 0;
+        if (auto list = codeListFor(w.declaration().label, orders[tab]))
+          showPrintout(&w, print::codeListJob(*list, store), w.reporter());
+        return;
+      }
       case ListAction::Add: {
         request = Request::Insert;
         RecordFile file(store, record.def());
@@ -348,14 +357,13 @@ ListWindow* openCodeTableList(DataStore& store, ListDecl decl, CodeFormFactory f
     }
     if (!current && request != Request::Insert) return;
     RecordForm* f = form(request, record, &w);
-    QObject::connect(f, &RecordForm::helpRequested, &w, &ListWindow::helpRequested);
     QObject::connect(f, &QDialog::finished, &w, [&w, f](int) {
       if (f->response() != Response::Completed) return;
       w.refresh();
       Record at = f->record();
       w.setCurrentRow(w.model()->locate(at));
     });
-    f->open();
+    openSecondary(&w, f, QStringLiteral("Update") + QString::fromStdString(w.declaration().label));
   };
   return list;
 }

@@ -1,7 +1,5 @@
 #include "controls/ui/control_row_form.h"
 
-#include <memory>
-
 namespace kdm::ui {
 namespace {
 
@@ -30,11 +28,12 @@ FormField codeList(const char* prompt, const char* field, const char* table) {
 
 FormDecl controlRowFormDeclaration(Request request) {
   FormDecl d;
-  d.title = request == Request::Insert   ? QStringLiteral("Upis nove kontrole")
-            : request == Request::Change ? QStringLiteral("Promjena kontrole")
-                                         : QStringLiteral("Update the VEZNATAB File");
+  d.title = QStringLiteral("Update the VEZNATAB File");
   d.label = "VEZNATAB";
   d.heading = QStringLiteral("KONTROLA PODATAKA");
+  d.subheading = request == Request::Insert   ? QStringLiteral("Upis nove kontrole")
+                 : request == Request::Change ? QStringLiteral("Promjena kontrole")
+                                              : QString();
   d.okText = QStringLiteral("Spremi");
   d.cancelText = QStringLiteral("Odustani");
   const char* basic = "I. OSNOVNI PODACI";
@@ -99,15 +98,6 @@ RecordForm* openControlRowForm(DataStore& store, Globals& GLO, Request request, 
     return true;
   };
   return form;
-}
-
-bool runControlRowForm(DataStore& store, Globals& GLO, Request request, Reporter& out, QWidget* parent) {
-  RecordForm* form = openControlRowForm(store, GLO, request, out, parent);
-  if (!form) return false;
-  form->setAttribute(Qt::WA_DeleteOnClose, false);
-  std::unique_ptr<RecordForm> owned(form);
-  form->exec();
-  return form->response() == Response::Completed;
 }
 
 }  // namespace kdm::ui

@@ -22,7 +22,4 @@ FormDecl controlRowFormDeclaration(Request request);
 RecordForm* openControlRowForm(DataStore& store, Globals& GLO, Request request, Reporter& out,
                                QWidget* parent = nullptr);
 
-// Opens the form modally; true when it stored a change.
-bool runControlRowForm(DataStore& store, Globals& GLO, Request request, Reporter& out, QWidget* parent);
-
 }  // namespace kdm::ui

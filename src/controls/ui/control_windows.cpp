@@ -7,7 +7,9 @@
 #include "app/ui/windows.h"
 #include "controls/ui/control_row_form.h"
 #include "controls/ui/stablo.h"
-#include "ui/printing_later.h"
+#include "print/printouts.h"
+#include "ui/printout_window.h"
+#include "ui/secondary_window.h"
 #include "ui/window_reporter.h"
 
 namespace kdm {
@@ -15,11 +17,19 @@ namespace kdm {
 Stablo* openStablo(DataStore& store, Globals& GLO, QWidget* parent) {
   // The window the form and the messages belong to, known once it exists.
   auto self = std::make_shared<QPointer<QWidget>>();
-  auto openRow = [&store, &GLO, self](Stablo::Request request) {
+  auto openRow = [&store, &GLO, self](Stablo::Request request, std::function<void()> stored) {
     ui::WindowReporter out(*self);
-    return ui::runControlRowForm(store, GLO, static_cast<ui::Request>(request), out, *self);
+    ui::RecordForm* form = ui::openControlRowForm(store, GLO, static_cast<ui::Request>(request), out, *self);
+    if (!form) return;
+    QObject::connect(form, &QDialog::finished, self->data(), [form, stored] {
+      if (form->response() == ui::Response::Completed) stored();
+    });
+    ui::openSecondary(self->data(), form, QStringLiteral("AzurVEZNATAB"));
   };
-  auto print = [self] { ui::WindowReporter(*self).message(ui::kPrintingLater); };
+  auto print = [self, &store] {
+    ui::WindowReporter out(*self);
+    ui::showPrintout(*self, print::controlsJob(store), out);
+  };
   auto* w = new Stablo(store, GLO, openRow, print, parent);
   *self = w;
   return w;

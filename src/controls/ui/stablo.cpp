@@ -3,8 +3,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -39,7 +41,11 @@ Stablo::Stablo(DataStore& store, Globals& globals, OpenControlRow openControlRow
       {"&Ispiši", [this] { print_(); }},
       {"&Otvori sve", [this] { expandEverything(); }},
       {"&Skupi sve", [this] { collapseEverything(); }},
-      {"&Zatvori", [this] { close(); }},
+      {"&Zatvori", [this] {
+         // Inside the frame the child around the window closes.
+         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+         else close();
+       }},
   };
   auto* buttons = new QVBoxLayout;
   for (const Action& a : actions) {
@@ -122,24 +128,28 @@ const ControlTreeItem* Stablo::itemOf(QTreeWidgetItem* item) const {
 
 void Stablo::add() {
   chooseNewControlRow(GLO);
-  if (openControlRow_ && openControlRow_(Insert)) reload();
+  if (openControlRow_) openControlRow_(Insert, [self = QPointer<Stablo>(this)] {
+      if (self) self->reload();
+    });
 }
 
 void Stablo::openOnCurrent(Request request) {
   const ControlTreeItem* item = itemOf(tree_->currentItem());
   if (!item || !chooseControlRow(GLO, *item)) return;
-  const std::string vob = item->vob, voi = item->voi, oo = item->oo;
-  if (!openControlRow_ || !openControlRow_(request)) return;
-  reload();
-  // The cursor returns to the item that was current.
-  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-    const ControlTreeItem* again = itemOf(*it);
-    if (again && again->level == 3 && again->vob == vob && again->voi == voi && again->oo == oo) {
-      tree_->setCurrentItem(*it);
-      tree_->scrollToItem(*it);
-      break;
+  if (!openControlRow_) return;
+  openControlRow_(request, [self = QPointer<Stablo>(this), vob = item->vob, voi = item->voi, oo = item->oo] {
+    if (!self) return;
+    self->reload();
+    // The cursor returns to the item that was current.
+    for (QTreeWidgetItemIterator it(self->tree_); *it; ++it) {
+      const ControlTreeItem* again = self->itemOf(*it);
+      if (again && again->level == 3 && again->vob == vob && again->voi == voi && again->oo == oo) {
+        self->tree_->setCurrentItem(*it);
+        self->tree_->scrollToItem(*it);
+        break;
+      }
     }
-  }
+  });
 }
 
 void Stablo::expandEverything() { tree_->expandAll(); }

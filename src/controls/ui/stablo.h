@@ -25,8 +25,8 @@ class Stablo : public QWidget {
  public:
   enum Request { Insert = 1, Change = 2, Delete = 3 };
   // Opens the control-matrix form with a request on the row the globals
-  // name; true when it stored a change.
-  using OpenControlRow = std::function<bool(Request)>;
+  // name; `stored` runs when the form closes having stored a change.
+  using OpenControlRow = std::function<void(Request, std::function<void()> stored)>;
   // Shows what printing does until the printouts exist.
   using Print = std::function<void()>;
 

@@ -21,7 +21,7 @@ void registerFormWindows(MainFrame& frame) {
         });
         return form;
       },
-      QStringLiteral("Upute za obradu"));
+      QStringLiteral("Uputa za dostavu podataka u Valta"));
   frame.registerWindow(
       QStringLiteral("BrowseTBOBRAZACA"),
       [](MainFrame& f) -> QWidget* {

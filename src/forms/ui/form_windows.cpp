@@ -11,7 +11,9 @@
 #include "forms/ui/page_a_windows.h"
 #include "submission/ui/collective_windows.h"
 #include "submission/ui/copy_windows.h"
-#include "ui/printing_later.h"
+#include "print/printouts.h"
+#include "ui/printout_window.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 
@@ -121,6 +123,7 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
   d.cancelText = QStringLiteral("&Zatvori");
   d.helpText = QStringLiteral("&Uputa za obradu");
   d.helpTopic = QStringLiteral("Upute za obradu");
+  d.windowHelpTopic = QStringLiteral("Uputa za dostavu podataka u Valta");
 
   const char* prepare = "Priprema i formiranje podataka za slanje u VALTA";
   const char* file = "Formiranje datoteke za VALTA";
@@ -188,9 +191,7 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
          if (!f.takeAll()) return;
          toGlobals(f.record(), GLO);
          if (!lookUpForm(GLO, store, f.reporter())) return;
-         RecordForm* page = openNewCitObrazacA(store, GLO, &f);
-         QObject::connect(page, &RecordForm::helpRequested, &f, &RecordForm::helpRequested);
-         page->open();
+         openSecondary(&f, openNewCitObrazacA(store, GLO, &f), QStringLiteral("NewCitObrazacA"));
        }},
       {QStringLiteral("Prijepis file-a"), QStringLiteral("Ponovno kopiranje datoteke obveznika"),
        [&store, &GLO](RecordForm& f) { copyAgain(store, GLO, f.reporter(), &f); }},
@@ -203,7 +204,7 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
       {QStringLiteral("Obrađeni obveznici"), QStringLiteral("Popis obrazaca zbirne datoteke"),
        [&store, &GLO](RecordForm& f) { openBrowseFileovi(store, GLO, &f)->show(); }},
       {QStringLiteral("&Ispis A stranica"), QStringLiteral("Ispis stranica A više obrazaca"),
-       [](RecordForm& f) { f.reporter().message(kPrintingLater); }},
+       [&store, &GLO](RecordForm& f) { showPrintout(&f, print::pagesAJob(GLO, store), f.reporter()); }},
   };
   return d;
 }

@@ -4,7 +4,9 @@
 
 #include "forms/page_a.h"
 #include "forms/ui/page_b_windows.h"
-#include "ui/printing_later.h"
+#include "platform/text.h"
+#include "print/printouts.h"
+#include "ui/printout_window.h"
 
 namespace kdm::ui {
 
@@ -63,12 +65,25 @@ FormDecl newCitObrazacADeclaration(DataStore& store, Globals& GLO) {
   // The control number the printout of page A carries.
   d.fields.push_back(inGroup("&Kontrolni broj", "KONZNAK", "s43", totals));
 
-  auto later = [](RecordForm& f) { f.reporter().message(kPrintingLater); };
+  // The printouts of the form this window shows, whatever form the globals
+  // name meanwhile.
+  auto printout = [&store, &GLO](auto job) {
+    return [&store, &GLO, job](RecordForm& f) {
+      TBOBRAZA a;
+      fromRecord(f.record(), a);
+      if (!isBlank(a.KONVEZA)) chooseForm(GLO, a);
+      showPrintout(&f, job(GLO, store), f.reporter());
+    };
+  };
   d.buttons = {
-      {QStringLiteral("Stranica &A"), QStringLiteral("Ispis stranice A s kontrolnim brojem"), later},
-      {QStringLiteral("A bez HASH"), QStringLiteral("Ispis stranice A bez kontrolnog broja"), later},
-      {QStringLiteral("Stranica &B"), QStringLiteral("Ispis stranica B po redoslijedu"), later},
-      {QStringLiteral("Stranica B-2"), QStringLiteral("Ispis stranica B po abecedi"), later},
+      {QStringLiteral("Stranica &A"), QStringLiteral("Ispis stranice A s kontrolnim brojem"),
+       printout([](Globals& g, DataStore& s) { return print::pageAJob(g, s, true); })},
+      {QStringLiteral("A bez HASH"), QStringLiteral("Ispis stranice A bez kontrolnog broja"),
+       printout([](Globals& g, DataStore& s) { return print::pageAJob(g, s, false); })},
+      {QStringLiteral("Stranica &B"), QStringLiteral("Ispis stranica B po redoslijedu"),
+       printout([](Globals& g, DataStore& s) { return print::pageBJob(g, s, false); })},
+      {QStringLiteral("Stranica B-2"), QStringLiteral("Ispis stranica B po abecedi"),
+       printout([](Globals& g, DataStore& s) { return print::pageBJob(g, s, true); })},
       {QStringLiteral("&Pregled"), QStringLiteral("Pregled osiguranika obrasca (stranica B)"),
        [&store, &GLO](RecordForm& f) {
          TBOBRAZA a;

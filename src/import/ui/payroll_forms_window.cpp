@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "app/ui/main_frame.h"
 #include "codetables/codetables.h"
 #include "forms/form_creation.h"
+#include "forms/ui/page_a_windows.h"
 #include "import/input_check.h"
 #include "import/payroll_forms.h"
 #include "import/ui/file_entry.h"
@@ -18,7 +18,9 @@
 #include "import/ui/paced_reporter.h"
 #include "submission/ui/collective_windows.h"
 #include "submission/ui/copy_windows.h"
-#include "ui/printing_later.h"
+#include "print/printouts.h"
+#include "ui/printout_window.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 namespace {
@@ -225,7 +227,7 @@ FormDecl newPreuzmiPodatkeDeclaration(DataStore& store, Globals& GLO, const std:
          form.takeAll();
          readFields(form.record(), GLO, *state);
          if (!lookUpForm(GLO, store, form.reporter())) return;
-         if (MainFrame* frame = MainFrame::of(&form)) frame->startProcedure(QStringLiteral("NewCitObrazacA"));
+         openSecondary(&form, openNewCitObrazacA(store, GLO, &form), QStringLiteral("NewCitObrazacA"));
        }},
       {QStringLiteral("Prijepis file-a"), QStringLiteral("Ponovno kopiranje datoteke obveznika"),
        [&store, &GLO](RecordForm& form) { copyAgain(store, GLO, form.reporter(), &form); }},
@@ -244,7 +246,7 @@ FormDecl newPreuzmiPodatkeDeclaration(DataStore& store, Globals& GLO, const std:
       {QStringLiteral("Obrađeni obveznici"), QStringLiteral("Popis obrazaca trenutnog slanja"),
        [&store, &GLO](RecordForm& form) { openBrowseFileovi(store, GLO, &form)->show(); }},
       {QStringLiteral("Ispis A stranice"), QStringLiteral("Ispis A stranice više obrazaca"),
-       [](RecordForm& form) { form.reporter().message(kPrintingLater); }},
+       [&store, &GLO](RecordForm& form) { showPrintout(&form, print::pagesAJob(GLO, store), form.reporter()); }},
   };
   return d;
 }

@@ -12,7 +12,9 @@
 #include "forms/ui/page_b_windows.h"
 #include "register/contributions.h"
 #include "register/employee.h"
-#include "ui/printing_later.h"
+#include "print/printouts.h"
+#include "ui/printout_window.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 
@@ -179,11 +181,11 @@ FormDecl updateNewZaposleniDeclaration(DataStore& store, Globals& GLO, const TBP
   };
   d.lists = {earlierPayments()};
   d.buttons = {{QStringLiteral("Kontrola"), QStringLiteral("Kontrole podataka po vrsti obveznika, obračuna i osnove"),
-                [&store, &GLO](RecordForm&) {
+                [&store, &GLO](RecordForm& form) {
                   // A window of its own, usable beside the row form.
-                  Stablo* tree = openStablo(store, GLO);
+                  Stablo* tree = openStablo(store, GLO, &form);
                   tree->setAttribute(Qt::WA_DeleteOnClose);
-                  tree->show();
+                  openSecondary(&form, tree, QStringLiteral("Stablo"), Waiting::Nothing);
                 }}};
   return d;
 }
@@ -204,7 +206,7 @@ RecordForm* openUpdateNewZaposleni(DataStore& store, Globals& GLO, const TBPOSLO
   };
   form->list(0)->onAction = [&store, &GLO, form](ListWindow&, ListAction action, const Record* current) {
     if (action != ListAction::Change || !current) return;
-    openUpdateArhivaTBOSIGUR(store, GLO, *current, form)->open();
+    openSecondary(form, openUpdateArhivaTBOSIGUR(store, GLO, *current, form), QStringLiteral("UpdateArhivaTBOSIGUR"));
   };
   return form;
 }
@@ -234,7 +236,10 @@ void bindEmployeeRows(ListWindow& list, RecordForm& obligorForm, DataStore& stor
         request = action == ListAction::Change ? Request::Change : Request::Delete;
         row = *current;
         break;
-      case ListAction::Print: w.reporter().message(kPrintingLater); return;
+      case ListAction::Print:
+        GLO.Firma = pos.REDBROJ;
+        showPrintout(&w, print::employeesJob(GLO, store), w.reporter());
+        return;
       default: return;
     }
     RecordForm* form = openUpdateNewZaposleni(store, GLO, pos, request, row, &obligorForm);
@@ -243,7 +248,7 @@ void bindEmployeeRows(ListWindow& list, RecordForm& obligorForm, DataStore& stor
       w.refresh();
       if (form->request() != Request::Delete) w.setCurrentRow(w.model()->locate(form->record()));
     });
-    form->open();
+    openSecondary(&obligorForm, form, QStringLiteral("UpdateNewZaposleni"));
   };
 }
 

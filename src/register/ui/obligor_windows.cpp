@@ -3,7 +3,9 @@
 #include "data/records.h"
 #include "register/obligor.h"
 #include "register/ui/employee_windows.h"
-#include "ui/printing_later.h"
+#include "print/printouts.h"
+#include "ui/printout_window.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 
@@ -122,7 +124,7 @@ ListWindow* openBrowseFirme(DataStore& store, Globals& GLO, QWidget* parent) {
         deleteObligor(GLO, store, number, w.reporter());
         w.refresh();
         return;
-      case ListAction::Print: w.reporter().message(kPrintingLater); return;
+      case ListAction::Print: showPrintout(&w, print::obligorsJob(store), w.reporter()); return;
       default: return;
     }
     RecordForm* form = openBrowseZaposlenici(store, GLO, w.reporter(), &w);
@@ -134,7 +136,7 @@ ListWindow* openBrowseFirme(DataStore& store, Globals& GLO, QWidget* parent) {
       w.setCurrentRow(w.model()->locate(at));
       GLO.Firma = static_cast<std::int16_t>(at.integer(at.index("REDBROJ")));
     });
-    form->open();
+    openSecondary(&w, form, QStringLiteral("BrowseZaposlenici"));
   };
   return list;
 }

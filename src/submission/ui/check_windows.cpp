@@ -22,7 +22,8 @@
 #include "platform/text.h"
 #include "submission/check_review.h"
 #include "submission/formal_check.h"
-#include "ui/printing_later.h"
+#include "print/printouts.h"
+#include "ui/printout_window.h"
 
 namespace kdm::ui {
 
@@ -410,7 +411,15 @@ RecordForm* openKontrolaIzlaza(DataStore& store, Globals& GLO, QWidget* parent) 
   auto path = [](RecordForm& form) {
     return form.takeAll() ? trimmedText(form.record(), kFileField) : std::string();
   };
-  auto printLater = [](RecordForm& form) { form.reporter().message(kPrintingLater); };
+  // The first form of the chosen file, and the report of the last check.
+  auto printFile = [&store, &GLO, path](bool pageA) {
+    return [&store, &GLO, path, pageA](RecordForm& form) {
+      const std::string file = path(form);
+      if (file.empty()) return;
+      showPrintout(&form, pageA ? print::fileAJob(GLO, store, file) : print::fileBJob(GLO, store, file),
+                   form.reporter());
+    };
+  };
   d.buttons = {
       {QStringLiteral("Pregled grešaka"), QStringLiteral("Zapisi s greškama i upozorenjima"),
        review("BrowseIzlazGreske", &openBrowseIzlazGreske)},
@@ -425,9 +434,11 @@ RecordForm* openKontrolaIzlaza(DataStore& store, Globals& GLO, QWidget* parent) 
          const std::string file = path(form);
          form.runInBackground([file](DataStore&, Reporter& out) { return showControlNumber(file, out); }, {});
        }},
-      {QStringLiteral("Ispis A stranice"), QStringLiteral("Ispis A stranice prvog obrasca u datoteci"), printLater},
-      {QStringLiteral("Izvješće o greškama"), QStringLiteral("Ispis grešaka i upozorenja"), printLater},
-      {QStringLiteral("Ispis B stranica"), QStringLiteral("Ispis B stranica prvog obrasca u datoteci"), printLater},
+      {QStringLiteral("Ispis A stranice"), QStringLiteral("Ispis A stranice prvog obrasca u datoteci"), printFile(true)},
+      {QStringLiteral("Izvješće o greškama"), QStringLiteral("Ispis grešaka i upozorenja"),
+       [&store](RecordForm& form) { showPrintout(&form, print::findingsJob(store), form.reporter()); }},
+      {QStringLiteral("Ispis B stranica"), QStringLiteral("Ispis B stranica prvog obrasca u datoteci"),
+       printFile(false)},
   };
 
   const auto local = d.local;

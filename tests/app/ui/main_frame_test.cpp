@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
@@ -27,8 +28,24 @@
 #include "app/ui/desktop.h"
 #include "app/ui/help_window.h"
 #include "app/ui/not_available.h"
+#include "app/ui/parameters_window.h"
 #include "app/ui/splash.h"
+#include "app/ui/windows.h"
+#include "codetables/ui/codetable_windows.h"
+#include "controls/ui/control_row_form.h"
+#include "forms/ui/page_a_windows.h"
+#include "forms/ui/page_b_windows.h"
+#include "import/ui/import_windows.h"
+#include "register/ui/employee_windows.h"
+#include "register/ui/obligor_windows.h"
+#include "submission/ui/check_windows.h"
+#include "submission/ui/collective_windows.h"
+#include "submission/ui/copy_windows.h"
 #include "temp_dir.h"
+#include "transfer/ui/transfer_windows.h"
+#include "ui/list_window.h"
+#include "ui/record_form.h"
+#include "ui/window_reporter.h"
 
 namespace kdm {
 namespace {
@@ -64,12 +81,20 @@ class Frame : public testing::Test {
  protected:
   test::EmptyStore s;
   std::unique_ptr<MainFrame> frame;
+  std::vector<std::string> messages;
   void SetUp() override {
     setenv("KDM_TODAY", "2005-06-15", 1);  // the take-over's item names 2004
+    ui::WindowReporter::setMessageHook([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
+    ui::WindowReporter::setQuestionHook([](QWidget*, const QString&) { return true; });
     frame = std::make_unique<MainFrame>(*s.store);
     frame->show();
   }
-  void TearDown() override { unsetenv("KDM_TODAY"); }
+  void TearDown() override {
+    frame.reset();
+    ui::WindowReporter::setMessageHook({});
+    ui::WindowReporter::setQuestionHook({});
+    unsetenv("KDM_TODAY");
+  }
   QList<QMdiSubWindow*> children() { return frame->area()->subWindowList(); }
 };
 
@@ -186,6 +211,53 @@ TEST_F(Frame, AnItemOpensANewChildEveryTime) {
       says |= l->text() == q("Ova funkcija još nije dostupna u ovoj verziji programa.");
     EXPECT_TRUE(says);
   }
+}
+
+// The same list twice from the menu: two windows, each with its own
+// buffers. A change stored through the form of the first reaches the
+// second when it reads its file again; while the form is open only the
+// first list waits.
+TEST_F(Frame, TheSameListTwiceHasItsOwnBuffersAndSeesAChangeAfterReadingAgain) {
+  {
+    RecordFile f(*s.store, "TBVRSOBV");
+    ASSERT_FALSE(f.open());
+    Record r = f.blank();
+    r.setText(r.index("SIFRA"), "01");
+    r.setText(r.index("SKROPIS"), "Staro");
+    ASSERT_FALSE(f.insert(r));
+  }
+  registerAllWindows(*frame);
+  QAction* item = menuItem(*frame, q("&Evidencije  "), q("&3. Vrste obveznika"));
+  item->trigger();
+  QMdiSubWindow* firstChild = frame->area()->activeSubWindow();
+  item->trigger();
+  QMdiSubWindow* secondChild = frame->area()->activeSubWindow();
+  auto* first = qobject_cast<ui::ListWindow*>(firstChild->widget());
+  auto* second = qobject_cast<ui::ListWindow*>(secondChild->widget());
+  ASSERT_TRUE(first && second);
+  ASSERT_NE(first, second);
+  EXPECT_NE(first->model(), second->model());
+  auto shown = [](ui::ListWindow* l) { return l->model()->data(l->model()->index(0, 1)).toString().trimmed(); };
+  EXPECT_EQ(shown(first), "Staro");
+  EXPECT_EQ(shown(second), "Staro");
+
+  frame->area()->setActiveSubWindow(firstChild);
+  first->button(ui::ListAction::Change)->click();
+  auto* form = qobject_cast<ui::RecordForm*>(frame->area()->activeSubWindow()->widget());
+  ASSERT_TRUE(form);
+  EXPECT_FALSE(firstChild->isEnabled());
+  EXPECT_TRUE(secondChild->isEnabled());
+  auto* field = qobject_cast<QLineEdit*>(form->fieldWidget("SKROPIS"));
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "Novo");
+  QTest::keyClick(form, Qt::Key_Return);
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+  EXPECT_TRUE(firstChild->isEnabled());
+  EXPECT_EQ(shown(first), "Novo");
+  EXPECT_EQ(shown(second), "Staro");
+  second->refresh();
+  EXPECT_EQ(shown(second), "Novo");
 }
 
 TEST_F(Frame, ARegisteredWindowOpensInPlaceOfTheNotice) {
@@ -363,6 +435,73 @@ TEST_F(Frame, PositionsAreKeptInTheIniFilePerProcedure) {
   EXPECT_NE(fresh->geometry().size(), QSize(500, 300));
 }
 
+// Every help topic that a window of the menu, a window they start, or one
+// of their buttons names has a page of its own.
+TEST_F(Frame, EveryTopicAWindowOrItsButtonNamesHasAPage) {
+  registerAllWindows(*frame);
+  std::vector<std::pair<std::string, QString>> named;  // who names it, the topic
+  auto list = [&](const std::string& who, const ui::ListDecl& d) {
+    for (const ui::ListButton& b : d.buttons)
+      if (b.action == ui::ListAction::Help) named.emplace_back(who + " " + d.title.toStdString(), d.helpTopic);
+  };
+  auto form = [&](const std::string& who, const ui::FormDecl& d) {
+    named.emplace_back(who + " " + d.title.toStdString(), d.helpTopic);
+    named.emplace_back(who + " " + d.title.toStdString(), d.windowHelpTopic);
+  };
+  ASSERT_FALSE(frame->procedures().isEmpty());
+  for (const QString& procedure : frame->procedures()) {
+    const std::string who = procedure.toStdString();
+    named.emplace_back(who, frame->helpTopicOf(procedure));
+    QMdiSubWindow* sub = frame->startProcedure(procedure);
+    if (!sub) continue;
+    // What the help buttons of the window ask for, and its own topic.
+    auto asked = [&](QWidget* w, QAbstractButton* help) {
+      const std::string where = who + " " + w->windowTitle().toStdString();
+      auto noted = [&named, where](const QString& topic) { named.emplace_back(where, topic); };
+      QMetaObject::Connection c;
+      if (auto* l = qobject_cast<ui::ListWindow*>(w)) c = QObject::connect(l, &ui::ListWindow::helpRequested, noted);
+      if (auto* f = qobject_cast<ui::RecordForm*>(w)) c = QObject::connect(f, &ui::RecordForm::helpRequested, noted);
+      if (help) help->click();
+      QObject::disconnect(c);
+    };
+    for (auto* l : sub->findChildren<ui::ListWindow*>()) asked(l, l->button(ui::ListAction::Help));
+    for (auto* f : sub->findChildren<ui::RecordForm*>()) {
+      asked(f, f->helpButton());
+      named.emplace_back(who + " " + f->windowTitle().toStdString(), f->windowHelpTopic());
+    }
+    sub->close();
+  }
+  Globals GLO;
+  TBPOSLOD pos;
+  for (ui::Request r : {ui::Request::Insert, ui::Request::Change}) {
+    form("start", ui::updateTBVRSUPLDeclaration(r));
+    form("start", ui::updateTBVRSOBVDeclaration(r));
+    form("start", ui::updateTBOSNOBRDeclaration(r));
+    form("start", ui::updateTBOZNSTADeclaration(r));
+    form("start", ui::updateTBOPCINEDeclaration(r, GLO));
+    form("start", ui::updateTBSTOPEDeclaration(r, *s.store));
+    form("start", ui::controlRowFormDeclaration(r));
+    form("start", ui::updateNewZaposleniDeclaration(*s.store, GLO, pos, r));
+    form("start", ui::updateGreskaDeclaration(r));
+    form("start", ui::updateReviewDeclaration(true, r));
+    form("start", ui::updateTBTMPDATDeclaration(r));
+  }
+  form("start", ui::browseZaposleniciDeclaration());
+  form("start", ui::newCitObrazacADeclaration(*s.store, GLO));
+  form("start", ui::updateArhivaTBOSIGURDeclaration(*s.store));
+  form("start", ui::pregledValtaaDeclaration());
+  form("start", ui::parametersFormDeclaration(GLO));
+  for (ui::CopyKind k : {ui::CopyKind::AfterObligor, ui::CopyKind::AfterCollective, ui::CopyKind::Again})
+    form("start", ui::copyWindowDeclaration(k, "F0015001.TXT"));
+  for (const ui::ListDecl& d :
+       {ui::browseFirmeDeclaration(), ui::browseObrazacBDeclaration(), ui::browseTBOBRAZACADeclaration(),
+        ui::browseIzlazDeclaration(), ui::browseIzlazGreskeDeclaration(), ui::browseFileoviDeclaration(),
+        ui::reviewDeclaration(true), ui::reviewDeclaration(false), ui::pregledGresakaDeclaration()})
+    list("start", d);
+  for (const auto& [who, topic] : named)
+    if (!topic.isEmpty()) EXPECT_FALSE(helpPageOf(topic).isEmpty()) << who << ": " << topic.toStdString();
+}
+
 TEST(About, ShowsItsTextsAndClosesWithOk) {
   AboutDialog about;
   EXPECT_EQ(about.windowTitle(), q("O programu"));
@@ -405,6 +544,30 @@ TEST(Desktop, WithoutADisplayItSaysSoInOneLine) {
   std::string why;
   EXPECT_FALSE(displayAvailable(why));
   EXPECT_NE(why.find("kdm --help"), std::string::npos);
+  EXPECT_EQ(why.find('\n'), std::string::npos);
+
+  // A display no server answers on is no display either, also when the
+  // platform is named; the desktop says so and opens nothing.
+  setenv("DISPLAY", ":987", 1);
+  for (const char* platform : {"", "xcb"}) {
+    SCOPED_TRACE(platform);
+    if (*platform) setenv("QT_QPA_PLATFORM", platform, 1);
+    why.clear();
+    ASSERT_FALSE(displayAvailable(why));
+    EXPECT_NE(why.find(":987"), std::string::npos) << why;
+    EXPECT_NE(why.find("kdm --help"), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos);
+  }
+  test::TempDir dir;
+  char name[] = "kdm";
+  char* argv[] = {name, nullptr};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runDesktop(dir.path(), 1, argv), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("kdm --help"), std::string::npos) << said;
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("DISPLAY");
+
   const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
   for (int i = 0; i < 3; ++i)
     if (saved[i]) setenv(names[i], keep[i].c_str(), 1);

@@ -19,7 +19,7 @@
 #include "app/ui/windows.h"
 #include "codetables/ui/codetable_windows.h"
 #include "register/register_fixture.h"
-#include "ui/printing_later.h"
+#include "print/preview_capture.h"
 
 namespace kdm::ui {
 
@@ -237,7 +237,7 @@ TEST_F(CodeTableWindows, RateFormShowsTheDescriptionsAndRefusesAnExistingCombina
   EXPECT_EQ(all<TBSTOPE>("KEYOSNOV").size(), rates.size());
 }
 
-TEST_F(CodeTableWindows, ObrisiAsksFirstAndIspisiSaysPrintingComesLater) {
+TEST_F(CodeTableWindows, ObrisiAsksFirstAndIspisiPrintsTheList) {
   ListWindow& w = show(openBrowseOznakaStaza(*store));
   const auto marks = all<TBOZNSTA>("KEYSIFRA");
   ASSERT_FALSE(marks.empty());
@@ -252,8 +252,13 @@ TEST_F(CodeTableWindows, ObrisiAsksFirstAndIspisiSaysPrintingComesLater) {
   }
   EXPECT_EQ(w.model()->rowCount(), static_cast<int>(marks.size()) - 1);
   messages.clear();
+  test::PreviewCapture printed;
   press(w, ListAction::Print);
-  EXPECT_EQ(messages, std::vector<std::string>{kPrintingLater});
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(printed.jobs.size(), 1u);
+  CollectedListing list = printed.listing();
+  EXPECT_EQ(list.head.title, "ŠIFARNIK - STAŽ S UVEĆANIM TRAJANJEM");
+  EXPECT_EQ(list.entries.size(), marks.size() - 1);
 }
 
 // Each order of the municipalities has its own print button, shown on its

@@ -9,14 +9,13 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/ui/main_frame.h"
 #include "app/ui/windows.h"
 #include "controls/ui/stablo.h"
 #include "register/register_fixture.h"
-#include "ui/printing_later.h"
+#include "print/preview_capture.h"
 
 namespace kdm::ui {
 
@@ -69,6 +68,13 @@ class ControlRowForm : public RegisterStore {
       QTest::keyClick(c, Qt::Key_Down);
     ASSERT_TRUE(c->currentText().startsWith(QString::fromUtf8(text))) << field << " " << text;
   }
+  // The texts the form shows above its fields.
+  static QStringList headings(RecordForm& f) {
+    QStringList texts;
+    for (QLabel* l : f.findChildren<QLabel*>())
+      if (!l->buddy() && l->alignment() & Qt::AlignHCenter) texts << l->text();
+    return texts;
+  }
   std::vector<VEZNATAB> rows() { return all<VEZNATAB>("KEYVOB_VOI"); }
   std::optional<VEZNATAB> row(const std::string& vob, const std::string& voi, const std::string& oo) {
     for (const VEZNATAB& v : rows())
@@ -84,7 +90,7 @@ TEST_F(ControlRowForm, ChangeShowsTheRowTheGlobalsNameWithEveryFieldNamedByItsPr
   GLO.VO = "01", GLO.VrsUpl = "01", GLO.OsnovObr = "11";
   auto f = open(Request::Change);
   ASSERT_TRUE(f);
-  EXPECT_EQ(f->windowTitle(), QStringLiteral("Promjena kontrole"));
+  EXPECT_EQ(headings(*f), (QStringList{QStringLiteral("KONTROLA PODATAKA"), QStringLiteral("Promjena kontrole")}));
   EXPECT_EQ(combo(*f, "VOB")->currentText().left(2), QStringLiteral("01"));
   EXPECT_EQ(combo(*f, "OO")->currentText(), QStringLiteral("11  Radni odnos kod pravne osobe"));
   EXPECT_EQ(combo(*f, "IZNOS7")->currentText(), QStringLiteral(">0"));
@@ -120,7 +126,7 @@ TEST_F(ControlRowForm, InsertsANewCombinationAndRefusesOneThatIsThere) {
   ASSERT_FALSE(row("01", "01", "12"));
   const std::size_t before = rows().size();
   auto f = open(Request::Insert);
-  EXPECT_EQ(f->windowTitle(), QStringLiteral("Upis nove kontrole"));
+  EXPECT_EQ(headings(*f), (QStringList{QStringLiteral("KONTROLA PODATAKA"), QStringLiteral("Upis nove kontrole")}));
   choose(*f, "VOB", "01");
   choose(*f, "VOI", "01");
   choose(*f, "OO", "12");
@@ -166,12 +172,31 @@ TEST_F(ControlRowForm, DeleteAsksFirstAndAMissingRowIsReported) {
   EXPECT_FALSE(open(Request::Delete));
   EXPECT_EQ(out.messages, std::vector<std::string>{"Greška kod čitanja VEZNATAB: Zapis nije pronađen"});
   auto add = open(Request::Change);
-  EXPECT_EQ(add->windowTitle(), QStringLiteral("Upis nove kontrole"));
+  EXPECT_EQ(headings(*add).last(), QStringLiteral("Upis nove kontrole"));
   EXPECT_EQ(combo(*add, "OO")->currentText().left(2), QStringLiteral("11"));
 }
 
+// The caption names the file whatever the request; what the form is for
+// is the line under its heading.
+TEST_F(ControlRowForm, TheCaptionNamesTheFileAndTheLineUnderTheHeadingTheRequest) {
+  GLO.VO = "01", GLO.VrsUpl = "01", GLO.OsnovObr = "11";
+  const std::pair<Request, const char*> cases[] = {
+      {Request::Insert, "Upis nove kontrole"}, {Request::Change, "Promjena kontrole"}, {Request::Delete, nullptr}};
+  for (auto [request, line] : cases) {
+    SCOPED_TRACE(static_cast<int>(request));
+    auto f = open(request);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Update the VEZNATAB File"));
+    QStringList want{QStringLiteral("KONTROLA PODATAKA")};
+    if (line) want << QString::fromUtf8(line);
+    EXPECT_EQ(headings(*f), want);
+  }
+}
+
 // The control tree as the frame opens it: Promijeni on a basis opens the
-// form modally on that row, on an obligor kind nothing.
+// form on that row as another child of the frame, on an obligor kind
+// nothing. While the form is open only the tree waits; a stored change
+// reloads the tree with the cursor back on its item.
 TEST_F(ControlRowForm, TheTreeOpensTheFormOnALevelThreeItemOnly) {
   MainFrame frame(*store);
   registerAllWindows(frame);
@@ -181,28 +206,47 @@ TEST_F(ControlRowForm, TheTreeOpensTheFormOnALevelThreeItemOnly) {
   auto* tree = qobject_cast<Stablo*>(sub->widget());
   ASSERT_NE(tree, nullptr);
 
-  QStringList seen;
-  auto inspect = [&] {
-    if (auto* f = qobject_cast<RecordForm*>(QApplication::activeModalWidget())) {
-      seen << f->windowTitle() << combo(*f, "VOB")->currentText().left(2) << combo(*f, "OO")->currentText().left(2)
-           << combo(*f, "IZNOS7")->currentText();
-      f->reject();
-    }
-  };
   tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0));
-  QTimer::singleShot(0, &frame, inspect);
   QTest::mouseClick(tree->button(QStringLiteral("&Promijeni")), Qt::LeftButton);
-  QApplication::processEvents();
-  EXPECT_TRUE(seen.isEmpty());
+  EXPECT_EQ(frame.area()->subWindowList().size(), 1);
 
   tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0)->child(0)->child(0));
-  QTimer::singleShot(0, &frame, inspect);
   QTest::mouseClick(tree->button(QStringLiteral("&Promijeni")), Qt::LeftButton);
-  EXPECT_EQ(seen, (QStringList{QStringLiteral("Promjena kontrole"), QStringLiteral("01"), QStringLiteral("11"),
-                               QStringLiteral(">0")}));
+  ASSERT_EQ(frame.area()->subWindowList().size(), 2);
+  QMdiSubWindow* formSub = frame.area()->activeSubWindow();
+  auto* f = qobject_cast<RecordForm*>(formSub->widget());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(sub->isEnabled());
+  EXPECT_TRUE(formSub->isEnabled());
+  EXPECT_EQ(combo(*f, "VOB")->currentText().left(2), QStringLiteral("01"));
+  EXPECT_EQ(combo(*f, "OO")->currentText().left(2), QStringLiteral("11"));
+  EXPECT_EQ(combo(*f, "IZNOS7")->currentText(), QStringLiteral(">0"));
 
+  choose(*f, "IZNOS10", ">0");
+  QTest::mouseClick(f->okButton(), Qt::LeftButton);
+  EXPECT_EQ(row("01", "01", "11")->IZNOS10, ">0");
+  EXPECT_TRUE(sub->isEnabled());
+  EXPECT_EQ(frame.area()->activeSubWindow(), sub);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frame.area()->subWindowList().size(), 1);
+  EXPECT_EQ(tree->tree()->currentItem()->text(0).toStdString(), "11 11 - Radni odnos kod pravne osobe");
+  // Zatvori closes the frame's child, not only the tree inside it.
+  QTest::mouseClick(tree->button(QStringLiteral("&Dodaj")), Qt::LeftButton);
+  ASSERT_EQ(frame.area()->subWindowList().size(), 2);
+  qobject_cast<RecordForm*>(frame.area()->activeSubWindow()->widget())->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(frame.area()->subWindowList().size(), 1);
+  EXPECT_TRUE(sub->isEnabled());
+
+  test::PreviewCapture printed;
   QTest::mouseClick(tree->button(QString::fromUtf8("&Ispiši")), Qt::LeftButton);
-  EXPECT_EQ(messages, std::vector<std::string>{kPrintingLater});
+  ASSERT_EQ(printed.jobs.size(), 1u);
+  EXPECT_EQ(printed.listing().head.title, "KONTROLNA TABLICA");
+  EXPECT_TRUE(std::filesystem::exists(dir.file("TEXTSIF.TXT")));
+  QTest::mouseClick(tree->button(QStringLiteral("&Zatvori")), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
 }
 
 }  // namespace kdm::ui

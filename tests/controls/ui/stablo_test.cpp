@@ -29,9 +29,9 @@ struct StabloWindow : ::testing::Test {
     ASSERT_FALSE(DataStore::open(dir.path(), false, store));
     w = std::make_unique<Stablo>(
         *store, GLO,
-        [this](Stablo::Request request) {
+        [this](Stablo::Request request, std::function<void()> stored) {
           requests.push_back(request);
-          return stores;
+          if (stores) stored();
         },
         [this] { ++prints; });
     w->show();

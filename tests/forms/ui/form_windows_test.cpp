@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <filesystem>
@@ -30,7 +31,7 @@
 #include "platform/hash.h"
 #include "register/register_fixture.h"
 #include "ui/background_run.h"
-#include "ui/printing_later.h"
+#include "print/preview_capture.h"
 
 namespace kdm::ui {
 
@@ -242,8 +243,22 @@ TEST_F(FormingWindow, FormsOneObligorAndShowsItsPageA) {
   EXPECT_EQ(shown("IZNOS9"), "0,00");
   EXPECT_EQ(shown("KONZNAK"), QString::fromStdString(a.KONZNAK));
   EXPECT_FALSE(page->okButton()->isVisible());
-  page->ownButton(QStringLiteral("Stranica &A"))->click();
-  EXPECT_EQ(messages, std::vector<std::string>{kPrintingLater});
+  {
+    test::PreviewCapture printed;
+    page->ownButton(QStringLiteral("Stranica &A"))->click();
+    page->ownButton(QStringLiteral("A bez HASH"))->click();
+    page->ownButton(QStringLiteral("Stranica B-2"))->click();
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(printed.jobs.size(), 3u);
+    EXPECT_EQ(printed.pagesA(0).at(0).control[0], a.KONZNAK.substr(0, 10));
+    EXPECT_EQ(printed.pagesA(0).at(0).pages, "     ");
+    EXPECT_EQ(printed.pagesA(1).at(0).control[0], std::string(10, ' '));
+    EXPECT_EQ(printed.pagesA(1).at(0).pages, "00001");
+    auto rows = printed.rowsB(2).rows;
+    ASSERT_EQ(rows.size(), 12u);
+    // Six persons, each numbered on the first of their two rows.
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const PageBRow& r) { return !r.filler && r.number != "    "; }), 6);
+  }
   EXPECT_EQ(GLO.MbObveznika, std::string(kMb1) + " ");
   page->close();
 
@@ -492,6 +507,24 @@ TEST_F(FormingWindow, TheListOfFormsOpensPageAAndDeletesAFormWithItsRows) {
 
 // The frame's menu opens both windows; "&Zatvori" of the forming window
 // closes its child window.
+// In the frame the toolbar's help shows the forming window's own topic,
+// its "&Uputa za obradu" the processing topic.
+TEST_F(FormingWindow, TheWindowsHelpIsTheDeliveryItsButtonsTheProcessing) {
+  MainFrame frame(*store);
+  registerAllWindows(frame);
+  frame.show();
+  QMdiSubWindow* sub = frame.startProcedure(QStringLiteral("NewFormObrazac"));
+  ASSERT_TRUE(sub);
+  auto* forming = qobject_cast<RecordForm*>(sub->widget());
+  ASSERT_TRUE(forming);
+  ASSERT_TRUE(frame.toolbarPressed(ToolbarButton::Help));
+  EXPECT_EQ(frame.helpWindow()->browser()->source().toString(), QStringLiteral("qrc:/help/dostava.html"));
+  ASSERT_TRUE(forming->helpButton());
+  EXPECT_EQ(forming->helpButton()->text(), QStringLiteral("&Uputa za obradu"));
+  forming->helpButton()->click();
+  EXPECT_EQ(frame.helpWindow()->browser()->source().toString(), QStringLiteral("qrc:/help/obrada.html"));
+}
+
 TEST_F(FormingWindow, TheMenuOpensTheWindows) {
   MainFrame frame(*store);
   registerAllWindows(frame);

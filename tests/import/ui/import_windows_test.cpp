@@ -384,6 +384,16 @@ TEST_F(ImportWindows, AFormFromAPayrollFileWithOneRejectedLineAndThenWithout) {
   EXPECT_EQ(forms->model()->rowCount(), 1);
   forms->trigger(ListAction::Close);
 
+  // The form just formed: its page A opens beside the window.
+  type(*f, "ZADBROJ", "1");
+  f->ownButton(QStringLiteral("&Provjera za obveznika"))->click();
+  RecordForm* page = childForm(*f, "Obrazac K-D (stranica A)");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(edit(*page, "IDENTIFIKATOR")->text(), "5001");
+  EXPECT_FALSE(page->okButton()->isVisible());
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  page->close();
+
   // Another sequence has no form yet.
   type(*f, "ZADBROJ", "2");
   f->ownButton(QStringLiteral("&Provjera za obveznika"))->click();

@@ -30,7 +30,7 @@
 #include "submission/check_review.h"
 #include "submission/ui/check_windows.h"
 #include "ui/background_run.h"
-#include "ui/printing_later.h"
+#include "print/preview_capture.h"
 
 namespace kdm::ui {
 namespace {
@@ -400,10 +400,21 @@ TEST_F(CheckWindows, TheOtherButtonsAndTheRefusals) {
   window->backgroundRun()->waitForEnd();
   EXPECT_EQ(messages, std::vector<std::string>{"Formiran je izlazni file pod imenom TBIZLAZ2.TXT " + dir.path()});
   EXPECT_NE(test::slurp(dir.file("TBIZLAZ2.TXT")).find("KD5MBGO"), std::string::npos);
-  for (const char* print : {"Ispis A stranice", "Izvješće o greškama", "Ispis B stranica"}) {
+  // The printouts: page A and the B pages of the file's first form, and
+  // the report of the findings.
+  {
+    test::PreviewCapture printed;
     messages.clear();
-    button(print)->click();
-    EXPECT_EQ(messages, std::vector<std::string>{kPrintingLater}) << print;
+    for (const char* print : {"Ispis A stranice", "Izvješće o greškama", "Ispis B stranica"}) button(print)->click();
+    // The first print of a file's page A finds no earlier "888" record to replace, and says so.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Nije pronađen identifikattor ", 0), 0u);
+    ASSERT_EQ(printed.jobs.size(), 3u);
+    ASSERT_EQ(printed.pagesA(0).size(), 1u);
+    EXPECT_EQ(printed.pagesA(0)[0].control[0], hash.substr(0, 10));
+    EXPECT_EQ(printed.listing(1).head.title, "IZVJEŠĆE O GREŠKAMA FORMALNE KONTROLE");
+    EXPECT_FALSE(printed.listing(1).entries.empty());
+    EXPECT_EQ(printed.rowsB(2).rows.size() % kRowsPerSheet, 0u);
   }
 
   messages.clear();
