@@ -179,6 +179,12 @@ bool printPageB(Globals& GLO, DataStore& store, bool alphabetical, PageBSink& si
          readPageB(GLO, store, alphabetical, sink, out);
 }
 
+void CollectedPageB::replay(PageBSink& to) const {
+  to.begin(head);
+  for (const PageBRow& r : rows)
+    if (!to.row(r)) return;
+}
+
 bool readPageB(const Globals& GLO, DataStore& store, bool alphabetical, PageBSink& sink, Reporter& out) {
   File<TBOSIGU1> osi2(store);
   if (Error e = osi2.open()) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/globals.h"
 #include "data/record_layer.h"
@@ -93,6 +94,21 @@ class PageBSink {
   virtual void begin(const PageBHead& head) = 0;
   // False when the user cancelled: the reading stops.
   virtual bool row(const PageBRow& row) = 0;
+};
+
+// Keeps the rows of the B pages, to paint them again or to compare them.
+class CollectedPageB : public PageBSink {
+ public:
+  void begin(const PageBHead& h) override { head = h; }
+  bool row(const PageBRow& r) override {
+    rows.push_back(r);
+    return true;
+  }
+  // Hands everything kept to another sink, as it was read.
+  void replay(PageBSink& to) const;
+
+  PageBHead head;
+  std::vector<PageBRow> rows;
 };
 
 // StranaB01 (JMBG order) and StranaB03abeceda (names): the rows of

@@ -55,9 +55,9 @@ void paintPageA(Sheet& s, const PageAPrint& a) {
     double xYear = w - 4 * kBox;
     double xMonth = xYear - 22 - 2 * kBox;
     s.text(2, y, xMonth - 20, kBox + 1, QStringLiteral("2. PODACI ZA"), 9, Qt::AlignVCenter | Qt::AlignLeft);
-    s.text(xMonth - 16, y, 15, kBox + 1, QStringLiteral("Mjesec"), 9, Qt::AlignVCenter | Qt::AlignRight);
+    s.text(xMonth - 18, y, 15, kBox + 1, QStringLiteral("Mjesec"), 9, Qt::AlignVCenter | Qt::AlignRight);
     s.boxes(xMonth, y + 0.5, 2, q(a.month), kBox, kBox + 1);
-    s.text(xYear - 19, y, 18, kBox + 1, QStringLiteral("Godinu"), 9, Qt::AlignVCenter | Qt::AlignRight);
+    s.text(xYear - 21, y, 18, kBox + 1, QStringLiteral("Godinu"), 9, Qt::AlignVCenter | Qt::AlignRight);
     s.boxes(xYear, y + 0.5, 4, q(a.year), kBox, kBox + 1);
   }
   y += kRow;

@@ -16,23 +16,11 @@ namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 
-// Keeps the rows of the B pages for painting again.
-class CollectedPageB : public PageBSink {
+// The rows of the B pages kept, stopping when the user cancels.
+class CancellablePageB : public CollectedPageB {
  public:
-  explicit CollectedPageB(KeepGoing keepGoing) : keepGoing_(std::move(keepGoing)) {}
-  void begin(const PageBHead& h) override { head = h; }
-  bool row(const PageBRow& r) override {
-    rows.push_back(r);
-    return !keepGoing_ || keepGoing_();
-  }
-  void replay(PageBSink& to) const {
-    to.begin(head);
-    for (const PageBRow& r : rows)
-      if (!to.row(r)) return;
-  }
-
-  PageBHead head;
-  std::vector<PageBRow> rows;
+  explicit CancellablePageB(KeepGoing keepGoing) : keepGoing_(std::move(keepGoing)) {}
+  bool row(const PageBRow& r) override { return CollectedPageB::row(r) && (!keepGoing_ || keepGoing_()); }
 
  private:
   KeepGoing keepGoing_;
@@ -133,7 +121,7 @@ std::optional<PrintJob> collectJob(const PrintJob& job, Reporter& out, const Kee
       return kept;
     }
     case PrintJob::Kind::PagesB: {
-      auto rows = std::make_shared<CollectedPageB>(keepGoing);
+      auto rows = std::make_shared<CancellablePageB>(keepGoing);
       if (!job.pagesB(*rows, out)) return std::nullopt;
       kept.pagesB = [rows](PageBSink& to, Reporter&) {
         rows->replay(to);

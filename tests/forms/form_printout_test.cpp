@@ -10,17 +10,6 @@ namespace {
 
 using test::FormPrintStore;
 
-// The rows of the B pages as the printout reads them.
-struct Rows : PageBSink {
-  PageBHead head;
-  std::vector<PageBRow> rows;
-  void begin(const PageBHead& h) override { head = h; }
-  bool row(const PageBRow& r) override {
-    rows.push_back(r);
-    return true;
-  }
-};
-
 TEST(PageAPrint, EveryValueFillsItsBoxes) {
   TBOBRAZA a = FormPrintStore::pageA("0015001");
   PageAPrint p = pageAPrint(a, true);
@@ -133,7 +122,7 @@ TEST_F(FormPrintout, PersonsAreNumberedOnTheirFirstRowAndFillersComeLast) {
   for (bool alphabetical : {false, true}) {
     SCOPED_TRACE(alphabetical);
     ASSERT_TRUE(preparePageB(GLO, *store, alphabetical, out));
-    Rows read;
+    CollectedPageB read;
     ASSERT_TRUE(readPageB(GLO, *store, alphabetical, read, out));
     EXPECT_EQ(read.head.idObrasca, "5001");
     EXPECT_EQ(read.head.mbObveznika, "12345679     ");
@@ -159,7 +148,7 @@ TEST_F(FormPrintout, PersonsAreNumberedOnTheirFirstRowAndFillersComeLast) {
 TEST_F(FormPrintout, ThirteenRowsGiveTwoSheets) {
   store_form(pageA("0015001"), persons(13));
   ASSERT_TRUE(preparePageB(GLO, *store, false, out));
-  Rows read;
+  CollectedPageB read;
   ASSERT_TRUE(readPageB(GLO, *store, false, read, out));
   ASSERT_EQ(read.rows.size(), 24u);
   EXPECT_EQ(read.rows[11].sheet, 1);
@@ -177,7 +166,7 @@ TEST_F(FormPrintout, APrintFileInUseIsRefused) {
   ASSERT_FALSE(DataStore::open(dir.path(), false, other));
   RunUnit held(*other);
   ASSERT_FALSE(held.hold({"TBOSIGU1"}));
-  Rows read;
+  CollectedPageB read;
   EXPECT_FALSE(printPageB(GLO, *store, false, read, out));
   EXPECT_TRUE(read.rows.empty());
   EXPECT_EQ(out.messages, std::vector<std::string>{"Datoteku koristi drugi prozor ili program: TBOSIGU1"});

@@ -36,17 +36,8 @@ class PreviewCapture {
         out);
     return pages;
   }
-  struct Rows : PageBSink {
-    PageBHead head;
-    std::vector<PageBRow> rows;
-    void begin(const PageBHead& h) override { head = h; }
-    bool row(const PageBRow& r) override {
-      rows.push_back(r);
-      return true;
-    }
-  };
-  Rows rowsB(std::size_t i = 0) const {
-    Rows rows;
+  CollectedPageB rowsB(std::size_t i = 0) const {
+    CollectedPageB rows;
     CollectingReporter out;
     jobs.at(i).pagesB(rows, out);
     return rows;
