@@ -186,18 +186,43 @@ bool importData(DataStore& store, const std::string& typed, Reporter& out) {
     dropStaged();
     return failed("Greška kod spremanja postojećih podataka: " + e.text);
   }
+  // The source's run journal names files of its own directory: it is
+  // cleared in a staged copy, so the store replaced in one step never
+  // holds it.
+  const std::string stagedStore = temporaryNameOf(store.pathOf(Database::kFileName));
   std::unique_ptr<Database> from, into;
-  Error e = Database::open(joinPath(source, Database::kFileName), Database::Mode::ReadOnly, from);
+  Error e = copyStore(source, stagedStore);
+  if (!e) e = Database::open(stagedStore, Database::Mode::ReadOnly, from);
   if (!e) e = Database::open(store.pathOf(Database::kFileName), Database::Mode::OpenExisting, into);
   if (!e) e = faultPoint("import.store");
   if (!e) e = from->backupTo(*into);
+  from.reset();
+  into.reset();
+  // The copy keeps the source's journal mode: reading it left a WAL beside.
+  for (const char* suffix : {"", "-wal", "-shm"}) removeFile(stagedStore + suffix);
   if (e) {
     dropStaged();
     return failed("Postojeći podaci su ostali; spremljeni su i u " + std::string(kKeptStore) + ": " + e.text);
   }
-  clearRunJournal(*into);
-  into.reset();
-  for (auto& [temporary, final] : staged) renameSynced(temporary, final);
+  // The store is the source's now: every text file that can go in place
+  // goes; one that cannot keeps its old content and is named, and the old
+  // store stays beside.
+  std::vector<std::string> notPlaced;
+  std::string why;
+  for (auto& [temporary, final] : staged) {
+    Error r = faultPoint("import.texts");
+    if (!r) r = renameSynced(temporary, final);
+    if (!r) continue;
+    removeFile(temporary);
+    notPlaced.push_back(fs::path(final).filename().string());
+    if (why.empty()) why = r.text;
+  }
+  if (!notPlaced.empty()) {
+    std::string names;
+    for (const std::string& n : notPlaced) names += (names.empty() ? "" : ", ") + n;
+    return failed("Baza podataka je zamijenjena, ali datoteke " + names + " nisu prenesene (" + why +
+                  "); prijašnja baza je u " + kKeptStore);
+  }
   removeFile(kept);
   out.message(kImportDone);
   return true;

@@ -45,10 +45,13 @@ bool exportData(DataStore& store, const std::string& target, Reporter& out);
 // store of ours; a damaged one is described on the status line.
 bool importSourceUsable(const std::string& source, Reporter& out);
 
-// "&Preuzmi", after the question was answered yes: replaces the data of
-// `store`'s directory by the source's, as a whole or not at all. A run of
-// another window or process holding a file refuses it. The old store is
-// kept beside as kdm-prije-importa.db until the import succeeded.
+// "&Preuzmi", after the question was answered yes: replaces the store of
+// `store`'s directory by the source's, as a whole or not at all, then its
+// text files. A run of another window or process holding a file refuses
+// it. The old store is kept beside as kdm-prije-importa.db until the
+// import succeeded. Once the store is replaced, a text file that cannot be
+// put in place keeps its old content: the import fails naming it, and the
+// old store stays beside.
 bool importData(DataStore& store, const std::string& source, Reporter& out);
 
 // The previous year of the program's clock, as the take-over names it.

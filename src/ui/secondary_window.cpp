@@ -14,6 +14,9 @@
 namespace kdm::ui {
 namespace {
 
+// How many windows the waiting window waits for.
+constexpr const char* kWaitingFor = "kdmWaitingFor";
+
 // The window that waits: the frame's child the caller lies in, or the
 // caller's top-level window.
 QWidget* callerWindowOf(QWidget* w) {
@@ -83,6 +86,9 @@ QMdiSubWindow* openSecondary(QWidget* caller, QWidget* window, const QString& pr
     if (auto* dialog = qobject_cast<QDialog*>(window))
       QObject::connect(dialog, &QDialog::finished, sub, [sub] { sub->close(); });
     if (state->waits) {
+      // A caller may wait for several windows at once (the report of a run
+      // and then the copy window); it is usable again once all have closed.
+      state->waits->setProperty(kWaitingFor, state->waits->property(kWaitingFor).toInt() + 1);
       state->waits->setEnabled(false);
       // A caller closed with the frame takes its window with it.
       QObject::connect(state->waits, &QObject::destroyed, sub, [sub] { sub->close(); });
@@ -95,7 +101,9 @@ QMdiSubWindow* openSecondary(QWidget* caller, QWidget* window, const QString& pr
   auto finish = [state] {
     if (state->done) return;
     state->done = true;
-    if (state->waits && !state->waits->isEnabled()) {
+    const int left = state->waits ? state->waits->property(kWaitingFor).toInt() - 1 : -1;
+    if (left >= 0) state->waits->setProperty(kWaitingFor, left);
+    if (left == 0) {
       state->waits->setEnabled(true);
       if (auto* s = qobject_cast<QMdiSubWindow*>(state->waits.data()))
         if (s->mdiArea()) s->mdiArea()->setActiveSubWindow(s);

@@ -37,8 +37,9 @@ enum class Waiting { Caller, Nothing };
 
 // Opens `window`, built by `caller`, and returns the frame's child holding
 // it (nullptr outside a frame). A record form or list asking for help gets
-// the frame's help. `closed` runs once the window closed and the caller is
-// usable again, unless the caller is gone by then.
+// the frame's help. A caller waiting for several windows is usable again
+// once the last of them closed. `closed` runs once the window closed, after
+// the caller was made usable again, unless the caller is gone by then.
 QMdiSubWindow* openSecondary(QWidget* caller, QWidget* window, const QString& procedure,
                              Waiting waiting = Waiting::Caller, std::function<void()> closed = {});
 

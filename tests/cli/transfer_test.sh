@@ -41,10 +41,25 @@ check "failed import leaves no temporary" "" "$(ls "$d" | grep kdmtmp)"
 KDM_FAULT=import.store "$KDM" --data "$d" import "$x" --yes >/dev/null 2>&1
 check "killed import" 70 $?
 check "killed import keeps the data" 3 "$(count "$d" TBPOSLOD)"
+# The store replaced, but no text file could be put in place: named, each
+# keeps its old content, and the old store stays beside.
+printf 'staro\r\n' >"$d/TBVALTA.TXT"
+KDM_FAULT=import.texts:nospace "$KDM" --data "$d" import "$x" --yes >"$work/out" 2>"$work/err"
+check "import without its text files exit" 1 $?
+check "import without its text files message" "Greška kod importa podataka !" "$(tail -1 "$work/err")"
+said='^Baza podataka je zamijenjena, ali datoteke TBVALTA.TXT nisu prenesene (.*); prijašnja baza je u kdm-prije-importa.db$'
+check "import without its text files names them" 1 "$(grep -c "$said" "$work/out")"
+check "import without its text files: the store replaced" 2 "$(count "$d" TBPOSLOD)"
+check "import without its text files: the text file as it was" "staro" "$(tr -d '\r' <"$d/TBVALTA.TXT")"
+kept=$(sqlite3 "$d/kdm-prije-importa.db" 'SELECT count(*) FROM TBPOSLOD')
+check "import without its text files: the old store kept" 3 "$kept"
+check "import without its text files leaves no temporary" "" "$(ls "$d" | grep kdmtmp)"
 "$KDM" --data "$d" import "$x" --yes >"$work/out" 2>"$work/err"
 check "import exit" 0 $?
 check "import message" "Podaci su importirani !" "$(cat "$work/err")"
 check "imported data" 2 "$(count "$d" TBPOSLOD)"
+check "imported text file" "slog" "$(tr -d '\r' <"$d/TBVALTA.TXT")"
+check "import success drops the old store" "" "$(ls "$d" | grep prije-importa)"
 "$KDM" --data "$d" db check >/dev/null 2>&1
 check "imported store checks out" 0 $?
 

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "data/catalogue.h"
 #include "data/seed.h"
+#include "data/table_csv.h"
+#include "platform/files.h"
 #include "register/register_fixture.h"
 
 namespace kdm {
@@ -31,6 +36,30 @@ void addObligor(DataStore& store, int number, const std::string& name) {
   pos.rec.NAZIV = name;
   pos.rec.VRSTOBVEZNIKA = "01";
   ASSERT_FALSE(pos.add());
+}
+
+// The keyed tables of the catalogue, each stored once.
+std::vector<const LabelDef*> tables() {
+  std::vector<const LabelDef*> t;
+  for (const LabelDef& d : catalogue())
+    if (d.kind == FileKind::Keyed && !d.isView() && !d.neverCreated) t.push_back(&d);
+  return t;
+}
+
+// Every table of the store at `dir` as CSV in key order, and every text
+// file that travels with it, by name.
+std::map<std::string, std::string> contents(const std::string& dir) {
+  std::map<std::string, std::string> shown;
+  std::unique_ptr<DataStore> s;
+  EXPECT_FALSE(DataStore::openReadOnly(dir, s));
+  if (!s) return shown;
+  for (const LabelDef* d : tables()) {
+    std::ostringstream csv;
+    EXPECT_FALSE(exportCsv(*s, *d, nullptr, csv)) << d->label;
+    shown[d->label] = csv.str();
+  }
+  for (const std::string& name : dataTextFiles(dir)) shown[name] = slurp(joinPath(dir, name));
+  return shown;
 }
 
 std::vector<std::string> obligorNames(DataStore& store) {
@@ -71,15 +100,27 @@ TEST_F(Transfer, ExportAndImportRoundTrip) {
     ASSERT_FALSE(DataStore::openReadOnly(folder, copy));
     EXPECT_EQ(obligorNames(*copy), std::vector<std::string>{"Prva d.o.o."});
   }
-  // Over a folder with files: same names replaced, others kept.
+  // Over a folder with files: same names replaced, others kept. Every
+  // table holds a row by then, so each one's trip shows.
   write(folder + "/OTHER.BIN", "x");
   addObligor(*store, 2, "Druga d.o.o.");
+  for (const LabelDef* d : tables()) {
+    RecordFile f(*store, *d);
+    ASSERT_FALSE(f.open()) << d->label;
+    if (f.count() > 0) continue;
+    Record r = f.blank();
+    ASSERT_FALSE(f.add(r)) << d->label;
+  }
   ASSERT_TRUE(exportData(*store, folder, out));
   EXPECT_EQ(slurp(folder + "/OTHER.BIN"), "x");
+  const std::map<std::string, std::string> exported = contents(folder);
+  ASSERT_EQ(exported, contents(dir.path()));
 
-  // The live data change; import brings the exported state back.
+  // The live data change, every table and text file; import brings the
+  // exported state back.
+  for (const LabelDef* d : tables()) ASSERT_FALSE(store->db().exec("DELETE FROM \"" + d->table + "\""));
   addObligor(*store, 3, "Treća d.o.o.");
-  write(dir.file("TBVALTA.TXT"), "changed\r\n");
+  for (const std::string& name : dataTextFiles(dir.path())) write(dir.file(name), "changed\r\n");
   CollectingReporter in;
   ASSERT_TRUE(importSourceUsable(folder, in));
   ASSERT_TRUE(importData(*store, folder, in)) << testing::PrintToString(in.messages);
@@ -89,6 +130,15 @@ TEST_F(Transfer, ExportAndImportRoundTrip) {
   EXPECT_FALSE(std::ifstream(dir.file("kdm-prije-importa.db")).good());
   // The code tables came along too.
   EXPECT_FALSE(all<TBOPCINE>("KEYSIFRA").empty());
+  const std::map<std::string, std::string> imported = contents(dir.path());
+  for (const auto& [name, content] : exported) {
+    SCOPED_TRACE(name);
+    auto it = imported.find(name);
+    ASSERT_NE(it, imported.end());
+    EXPECT_EQ(it->second, content);
+  }
+  for (const char* name : {"TBVALTA.TXT", "kd_2005.INI", "TBPOSLOD", "TBZAPOSL", "APLPARAM"})
+    EXPECT_TRUE(exported.count(name)) << name;
 }
 
 // A consistent snapshot while another connection is inside a write
@@ -125,6 +175,39 @@ TEST_F(Transfer, ImportRefusesAndFailsWithoutLosingData) {
   EXPECT_EQ(out.messages, std::vector<std::string>{kImportFailed});
 
   EXPECT_EQ(obligorNames(*store), std::vector<std::string>{"Prva d.o.o."});
+}
+
+// A text file that cannot go in place once the store was replaced (a
+// folder in its way): the store is the imported one, the other text files
+// are in place, that one is named and keeps what it was, no temporary
+// stays, and the old store is kept beside.
+TEST_F(Transfer, ATextFileThatCannotGoInPlaceIsNamedAndTheOldStoreKept) {
+  const std::string folder = target("izvoz");
+  CollectingReporter out;
+  ASSERT_TRUE(exportData(*store, folder, out));
+  addObligor(*store, 2, "Druga d.o.o.");
+  write(dir.file("TBVALTA.TXT"), "changed\r\n");
+  std::filesystem::remove(dir.file("kd_2005.INI"));
+  std::filesystem::create_directories(dir.file("kd_2005.INI/unutra"));
+
+  CollectingReporter in;
+  EXPECT_FALSE(importData(*store, folder, in));
+  EXPECT_EQ(in.messages, std::vector<std::string>{kImportFailed});
+  ASSERT_FALSE(in.statuses.empty());
+  const std::string said = in.statuses.back();
+  EXPECT_NE(said.find("kd_2005.INI"), std::string::npos) << said;
+  EXPECT_EQ(said.find("TBVALTA.TXT"), std::string::npos) << said;
+  EXPECT_NE(said.find("kdm-prije-importa.db"), std::string::npos) << said;
+  EXPECT_EQ(obligorNames(*store), std::vector<std::string>{"Prva d.o.o."});
+  EXPECT_EQ(slurp(dir.file("TBVALTA.TXT")), "slog\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("kd_2005.INI/unutra")));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().string().find(".kdmtmp"), std::string::npos) << entry.path();
+  TempDir before;
+  std::filesystem::copy_file(dir.file("kdm-prije-importa.db"), before.file(Database::kFileName));
+  std::unique_ptr<DataStore> kept;
+  ASSERT_FALSE(DataStore::openReadOnly(before.path(), kept));
+  EXPECT_EQ(obligorNames(*kept), (std::vector<std::string>{"Prva d.o.o.", "Druga d.o.o."}));
 }
 
 // Folder names a shell would take for commands are only names here.

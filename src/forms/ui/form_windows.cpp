@@ -202,7 +202,9 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
          formCollectiveFileFrom(f, store, GLO);
        }},
       {QStringLiteral("Obrađeni obveznici"), QStringLiteral("Popis obrazaca zbirne datoteke"),
-       [&store, &GLO](RecordForm& f) { openBrowseFileovi(store, GLO, &f)->show(); }},
+       [&store, &GLO](RecordForm& f) {
+         openSecondary(&f, openBrowseFileovi(store, GLO, &f), QStringLiteral("BrowseFileovi"));
+       }},
       {QStringLiteral("&Ispis A stranica"), QStringLiteral("Ispis stranica A više obrazaca"),
        [&store, &GLO](RecordForm& f) { showPrintout(&f, print::pagesAJob(GLO, store), f.reporter()); }},
   };

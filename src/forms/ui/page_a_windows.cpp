@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "print/printouts.h"
 #include "ui/printout_window.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 
@@ -88,9 +89,7 @@ FormDecl newCitObrazacADeclaration(DataStore& store, Globals& GLO) {
        [&store, &GLO](RecordForm& f) {
          TBOBRAZA a;
          fromRecord(f.record(), a);
-         ListWindow* list = openBrowseObrazacB(store, GLO, a, &f);
-         QObject::connect(list, &ListWindow::helpRequested, &f, &RecordForm::helpRequested);
-         list->show();
+         openSecondary(&f, openBrowseObrazacB(store, GLO, a, &f), QStringLiteral("BrowseObrazacB"));
        }},
   };
   return d;
@@ -153,9 +152,7 @@ ListWindow* openBrowseTBOBRAZACA(DataStore& store, Globals& GLO, QWidget* parent
     switch (action) {
       case ListAction::Change: {
         chooseForm(GLO, a);
-        RecordForm* page = openNewCitObrazacA(store, GLO, &w);
-        QObject::connect(page, &RecordForm::helpRequested, &w, &ListWindow::helpRequested);
-        page->open();
+        openSecondary(&w, openNewCitObrazacA(store, GLO, &w), QStringLiteral("NewCitObrazacA"));
         return;
       }
       case ListAction::Remove:

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "codetables/codetables.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 
@@ -63,10 +64,6 @@ ListWindow* openBrowseObrazacB(DataStore& store, Globals& GLO, const TBOBRAZA& a
   d.bounds = [konVeza = a.KONVEZA](Record& b) { b.setText(b.index("KONVEZA"), konVeza); };
   auto* list = new ListWindow(store, std::move(d), parent);
   list->setAttribute(Qt::WA_DeleteOnClose);
-  if (parent) {
-    list->setWindowFlag(Qt::Window);
-    list->setWindowModality(Qt::WindowModal);
-  }
   // The highlighted row in white on blue, also while another window is active.
   QPalette colours = list->view()->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive}) {
@@ -76,9 +73,7 @@ ListWindow* openBrowseObrazacB(DataStore& store, Globals& GLO, const TBOBRAZA& a
   list->view()->setPalette(colours);
   list->onAction = [&store, &GLO](ListWindow& w, ListAction action, const Record* current) {
     if (action != ListAction::Change || !current) return;
-    RecordForm* row = openUpdateArhivaTBOSIGUR(store, GLO, *current, &w);
-    QObject::connect(row, &RecordForm::helpRequested, &w, &ListWindow::helpRequested);
-    row->open();
+    openSecondary(&w, openUpdateArhivaTBOSIGUR(store, GLO, *current, &w), QStringLiteral("UpdateArhivaTBOSIGUR"));
   };
   return list;
 }

@@ -17,8 +17,7 @@ ListDecl browseObrazacBDeclaration();
 
 // "IV. PODACI PO OSIGURANICIMA": the page-B rows of the form `a` (the
 // page A shown), by MBG or by name; "&Otvori" shows the highlighted row.
-// Over `parent` it is a window-modal window of its own; it deletes itself
-// when closed.
+// It deletes itself when closed; its caller shows it (ui::openSecondary).
 ListWindow* openBrowseObrazacB(DataStore& store, Globals& GLO, const TBOBRAZA& a, QWidget* parent = nullptr);
 
 FormDecl updateArhivaTBOSIGURDeclaration(DataStore& store);

@@ -26,12 +26,12 @@ RecordForm* openKontrolaUlaza(DataStore& store, Globals& GLO, QWidget* parent = 
 RecordForm* openNewPreuzmiPodatke(DataStore& store, Globals& GLO, QWidget* parent = nullptr);
 
 // "Izvješće o obavljenoj obradi": the counts and criteria of a run, to be
-// read only; window-modal over `parent`, deleted when closed.
+// read only; deleted when closed, shown by its caller (ui::openSecondary).
 RecordForm* openIzvjesce(DataStore& store, const ImportResult& result, QWidget* parent);
 
 // PregledGresaka "Pregled uočenih grešaka", the error list TBGRESKE with
-// its form. With a parent it is a window-modal window over it; it deletes
-// itself when closed.
+// its form. It deletes itself when closed; a window that starts it shows it
+// with ui::openSecondary.
 ListWindow* openPregledGresaka(DataStore& store, QWidget* parent = nullptr);
 
 // PregeldPreuzetih "Pregled ispravnih ulaznih podataka" (TBOSIGU2) and

@@ -11,6 +11,7 @@
 #include "import/ui/file_entry.h"
 #include "import/ui/import_windows.h"
 #include "import/ui/paced_reporter.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 namespace {
@@ -150,13 +151,19 @@ FormDecl kontrolaUlazaDeclaration(DataStore& store, Globals& GLO, const std::sha
       payMonth,
       {QStringLiteral("&Ulazna datoteka "), "DATOTEKA", "s120"},
   };
+  // A list of what the check left, which the window waits for.
+  auto list = [&store](const char* procedure, ListWindow* (*open)(DataStore&, QWidget*)) {
+    return [&store, procedure, open](RecordForm& f) {
+      openSecondary(&f, open(store, &f), QString::fromLatin1(procedure));
+    };
+  };
   d.buttons = {
       {QStringLiteral("Pregled ispravnih "), QStringLiteral("Pregled ispravnih ulaznih podataka"),
-       [&store](RecordForm& f) { openPregeldPreuzetih(store, &f)->show(); }},
+       list("PregeldPreuzetih", &openPregeldPreuzetih)},
       {QStringLiteral("Ulazna datoteka"), QStringLiteral("Pregled ulaznih podataka"),
-       [&store](RecordForm& f) { openPregledUlaznogFile(store, &f)->show(); }},
+       list("PregledUlaznogFile", &openPregledUlaznogFile)},
       {QStringLiteral("Pregled grešaka"), QStringLiteral("Pregled uočenih grešaka"),
-       [&store](RecordForm& f) { openPregledGresaka(store, &f)->show(); }},
+       list("PregledGresaka", &openPregledGresaka)},
   };
   return d;
 }
@@ -200,7 +207,8 @@ RecordForm* openKontrolaUlaza(DataStore& store, Globals& GLO, QWidget* parent) {
         [&store, &GLO, state, g, result](bool, bool cancelled) {
           if (cancelled) return;
           GLO = *g;
-          if (result->shown) openIzvjesce(store, *result, state->form)->open();
+          if (result->shown)
+            openSecondary(state->form, openIzvjesce(store, *result, state->form), QStringLiteral("WinIzvjesce"));
         });
   };
   QObject::connect(form, &QDialog::finished, form, [&GLO] { closeImportWindow(GLO); });

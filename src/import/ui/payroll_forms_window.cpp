@@ -244,7 +244,9 @@ FormDecl newPreuzmiPodatkeDeclaration(DataStore& store, Globals& GLO, const std:
                                   });
        }},
       {QStringLiteral("Obrađeni obveznici"), QStringLiteral("Popis obrazaca trenutnog slanja"),
-       [&store, &GLO](RecordForm& form) { openBrowseFileovi(store, GLO, &form)->show(); }},
+       [&store, &GLO](RecordForm& form) {
+         openSecondary(&form, openBrowseFileovi(store, GLO, &form), QStringLiteral("BrowseFileovi"));
+       }},
       {QStringLiteral("Ispis A stranice"), QStringLiteral("Ispis A stranice više obrazaca"),
        [&store, &GLO](RecordForm& form) { showPrintout(&form, print::pagesAJob(GLO, store), form.reporter()); }},
   };
@@ -307,9 +309,9 @@ RecordForm* openNewPreuzmiPodatke(DataStore& store, Globals& GLO, QWidget* paren
             if (GLO.Status == 2) openCopyWindow(CopyKind::AfterObligor, store, GLO, &form);
           };
           if (!result->shown) return copy();
-          RecordForm* report = openIzvjesce(store, *result, &form);
-          QObject::connect(report, &QDialog::finished, &form, copy);
-          report->open();
+          // Once the report closed and the window is usable again.
+          openSecondary(&form, openIzvjesce(store, *result, &form), QStringLiteral("WinIzvjesce"), Waiting::Caller,
+                        copy);
         });
   };
   QObject::connect(form, &QDialog::finished, form, [&GLO] { closeImportWindow(GLO); });

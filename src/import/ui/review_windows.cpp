@@ -10,16 +10,6 @@ namespace {
 
 const QString kHelp = QStringLiteral("Upute za obradu");
 
-// A list opened from another window sits over it as a window of its own,
-// as the record forms do.
-ListWindow* over(ListWindow* list, QWidget* parent) {
-  if (parent) {
-    list->setWindowFlag(Qt::Window);
-    list->setWindowModality(Qt::WindowModal);
-  }
-  return list;
-}
-
 // A form of a working file: the record layer stores what it is asked to.
 RecordForm* storingForm(DataStore& store, FormDecl decl, Request request, const Record& record, QWidget* parent) {
   auto* form = new RecordForm(store, std::move(decl), request, record, parent);
@@ -94,13 +84,12 @@ FormDecl updateGreskaDeclaration(Request request) {
 }
 
 ListWindow* openPregledGresaka(DataStore& store, QWidget* parent) {
-  ListWindow* list = openCodeTableList(
+  return openCodeTableList(
       store, pregledGresakaDeclaration(),
       [&store](Request q, const Record& r, QWidget* p) {
         return storingForm(store, updateGreskaDeclaration(q), q, r, p);
       },
       parent);
-  return over(list, parent);
 }
 
 ListDecl reviewDeclaration(bool accepted) {
@@ -172,13 +161,12 @@ FormDecl updateReviewDeclaration(bool accepted, Request request) {
 namespace {
 
 ListWindow* openReview(DataStore& store, bool accepted, QWidget* parent) {
-  ListWindow* list = openCodeTableList(
+  return openCodeTableList(
       store, reviewDeclaration(accepted),
       [&store, accepted](Request q, const Record& r, QWidget* p) {
         return storingForm(store, updateReviewDeclaration(accepted, q), q, r, p);
       },
       parent);
-  return over(list, parent);
 }
 
 }  // namespace
@@ -246,7 +234,6 @@ RecordForm* openIzvjesce(DataStore& store, const ImportResult& result, QWidget* 
   auto* form = new RecordForm(store, std::move(d), Request::Change, r, parent);
   form->okButton()->hide();
   form->setAttribute(Qt::WA_DeleteOnClose);
-  form->setWindowModality(Qt::WindowModal);
   return form;
 }
 

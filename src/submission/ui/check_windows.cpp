@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -18,12 +17,12 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/ui/main_frame.h"
 #include "platform/text.h"
 #include "submission/check_review.h"
 #include "submission/formal_check.h"
 #include "print/printouts.h"
 #include "ui/printout_window.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 
@@ -99,19 +98,6 @@ void buttonsAtTheRight(RecordForm* form) {
   row->addLayout(left, 1);
   row->addWidget(box, 0, Qt::AlignTop);
   outer->insertLayout(0, row, 1);
-}
-
-// A review opened from KontrolaIzlaza: a child of the frame when there is
-// one, so it keeps its place under its own name; else a window of its own.
-ListWindow* openReview(RecordForm* from, DataStore& store, const char* procedure,
-                       ListWindow* (*open)(DataStore&, QWidget*)) {
-  if (MainFrame* frame = MainFrame::of(from)) {
-    QMdiSubWindow* sub = frame->startProcedure(QString::fromLatin1(procedure));
-    return sub ? qobject_cast<ListWindow*>(sub->widget()) : nullptr;
-  }
-  ListWindow* w = open(store, nullptr);
-  w->show();
-  return w;
 }
 
 std::string trimmedText(const Record& r, const char* field) {
@@ -265,7 +251,7 @@ void bindReview(ListWindow* list, DataStore& store) {
       w.refresh();
       w.setCurrentRow(w.model()->locate(form->record()));
     });
-    form->open();
+    openSecondary(&w, form, QStringLiteral("PregledValtaa"));
   };
 }
 
@@ -401,11 +387,10 @@ QPushButton* chooseFileButton(RecordForm* form) {
 
 RecordForm* openKontrolaIzlaza(DataStore& store, Globals& GLO, QWidget* parent) {
   FormDecl d = kontrolaIzlazaDeclaration();
-  // The reviews opened from this window, read again after every check.
-  auto reviews = std::make_shared<std::vector<QPointer<ListWindow>>>();
-  auto review = [&store, reviews](const char* procedure, ListWindow* (*open)(DataStore&, QWidget*)) {
-    return [&store, reviews, procedure, open](RecordForm& form) {
-      if (ListWindow* w = openReview(&form, store, procedure, open)) reviews->push_back(w);
+  // A review of the last check, which this window waits for.
+  auto review = [&store](const char* procedure, ListWindow* (*open)(DataStore&, QWidget*)) {
+    return [&store, procedure, open](RecordForm& form) {
+      openSecondary(&form, open(store, &form), QString::fromLatin1(procedure));
     };
   };
   auto path = [](RecordForm& form) {
@@ -498,7 +483,7 @@ RecordForm* openKontrolaIzlaza(DataStore& store, Globals& GLO, QWidget* parent) 
     dialog->open();
   });
 
-  form->onSave = [form, &GLO, reviews, choose](Record& r, Reporter&) {
+  form->onSave = [form, &GLO, choose](Record& r, Reporter&) {
     const std::string file = trimmedText(r, kFileField);
     // The worker must not touch the frame's globals; its copy comes back
     // only from a run that was not stopped.
@@ -506,13 +491,10 @@ RecordForm* openKontrolaIzlaza(DataStore& store, Globals& GLO, QWidget* parent) 
     choose->setEnabled(false);
     return form->runInBackground(
         [g, file](DataStore& s, Reporter& out) { return runFormalCheck(*g, s, file, out); },
-        [form, &GLO, g, reviews, choose](bool succeeded, bool cancelled) {
+        [form, &GLO, g, choose](bool, bool cancelled) {
           choose->setEnabled(true);
           form->reporter().progress(0, 0);
           if (!cancelled) GLO = *g;
-          if (!succeeded) return;
-          for (const QPointer<ListWindow>& w : *reviews)
-            if (w) w->refresh();
         });
   };
   form->resize(std::max(form->sizeHint().width(), 900), form->sizeHint().height());

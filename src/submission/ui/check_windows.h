@@ -72,8 +72,8 @@ RecordForm* openPregledValtaa(DataStore& store, Request request, const Record& r
 
 // "Formalne kontrole datoteke za Valta". The formal check runs on a worker
 // thread with a copy of GLO, which goes back into GLO when the run was not
-// stopped. The reviews open inside the frame when there is one, else as
-// windows of their own, and read the result again after every check.
+// stopped. The window waits for the reviews it opens (ui::openSecondary);
+// each shows the result of the last check.
 RecordForm* openKontrolaIzlaza(DataStore& store, Globals& GLO, QWidget* parent = nullptr);
 
 // The text of the note of KontrolaIzlaza, and its "..." button.

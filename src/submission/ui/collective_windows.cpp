@@ -4,6 +4,7 @@
 
 #include "submission/collective.h"
 #include "submission/ui/copy_windows.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 
@@ -55,10 +56,6 @@ FormDecl updateTBTMPDATDeclaration(Request request) {
 ListWindow* openBrowseFileovi(DataStore& store, Globals& /*GLO*/, QWidget* parent) {
   auto* list = new ListWindow(store, browseFileoviDeclaration(), parent);
   list->setAttribute(Qt::WA_DeleteOnClose);
-  if (parent) {
-    list->setWindowFlag(Qt::Window);
-    list->setWindowModality(Qt::WindowModal);
-  }
   list->onAction = [&store](ListWindow& w, ListAction action, const Record* current) {
     Request request = Request::Insert;
     Record row(*findLabel("TBTMPDAT"));
@@ -82,7 +79,7 @@ ListWindow* openBrowseFileovi(DataStore& store, Globals& /*GLO*/, QWidget* paren
       w.refresh();
       if (form->request() != Request::Delete) w.setCurrentRow(w.model()->locate(form->record()));
     });
-    form->open();
+    openSecondary(&w, form, QStringLiteral("UpdateTBTMPDAT"));
   };
   return list;
 }

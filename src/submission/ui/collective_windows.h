@@ -13,8 +13,8 @@ namespace kdm::ui {
 ListDecl browseFileoviDeclaration();
 FormDecl updateTBTMPDATDeclaration(Request request);
 
-// BrowseFileovi over TBTMPDAT, with UpdateTBTMPDAT behind its buttons; with a
-// parent it is a window-modal window over it; it deletes itself when closed.
+// BrowseFileovi over TBTMPDAT, with UpdateTBTMPDAT behind its buttons; it
+// deletes itself when closed, and its caller shows it (ui::openSecondary).
 ListWindow* openBrowseFileovi(DataStore& store, Globals& GLO, QWidget* parent);
 
 // "&Odredi zbirni HASH" of `form` (the forming or the take-over window):

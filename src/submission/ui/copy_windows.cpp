@@ -4,6 +4,7 @@
 
 #include "platform/removable.h"
 #include "submission/control_number.h"
+#include "ui/secondary_window.h"
 
 namespace kdm::ui {
 
@@ -40,7 +41,6 @@ QDialog* openCopyWindow(CopyKind kind, DataStore& store, Globals& GLO, QWidget* 
   rec.setText(0, defaultMediumDestination("VALTA.RM0"));
   auto* form = new RecordForm(store, std::move(d), Request::Change, rec, parent);
   form->setAttribute(Qt::WA_DeleteOnClose);
-  form->setWindowModality(Qt::WindowModal);
   // A failed copy is reported once; the window closes either way.
   form->onSave = [source = GLO.ImeDatoteke](Record& r, Reporter& out) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -48,7 +48,8 @@ QDialog* openCopyWindow(CopyKind kind, DataStore& store, Globals& GLO, QWidget* 
     QApplication::restoreOverrideCursor();
     return true;
   };
-  form->show();
+  static const char* procedures[] = {"KopiranjeDatoteke", "KopiranjeHASH", "KopiDat"};
+  openSecondary(parent, form, QString::fromLatin1(procedures[static_cast<int>(kind)]));
   return form;
 }
 

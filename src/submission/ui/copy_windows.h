@@ -19,8 +19,9 @@ enum class CopyKind { AfterObligor, AfterCollective, Again };
 
 FormDecl copyWindowDeclaration(CopyKind kind, const std::string& file);
 
-// Opens the copy window of `kind` for GLO.ImeDatoteke over `parent`
-// (window-modal; it deletes itself when closed) and returns it.
+// Opens the copy window of `kind` for GLO.ImeDatoteke from `parent`, which
+// waits for it (ui::openSecondary), and returns it; it deletes itself when
+// closed.
 QDialog* openCopyWindow(CopyKind kind, DataStore& store, Globals& GLO, QWidget* parent);
 
 // "Prijepis file-a": KopiDat when the file GLO.ImeDatoteke exists; otherwise

@@ -1,5 +1,4 @@
-// The windows of the submission in the frame's menu, and the reviews of a
-// formal check, which its window opens by name so that each keeps its place.
+// The windows of the submission in the frame's menu.
 #include <QMdiSubWindow>
 
 #include "app/ui/main_frame.h"
@@ -16,12 +15,6 @@ void registerSubmissionWindows(MainFrame& frame) {
       if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
     });
     return form;
-  });
-  frame.registerWindow(QStringLiteral("BrowseIzlaz"), [](MainFrame& f) -> QWidget* {
-    return ui::openBrowseIzlaz(f.store());
-  });
-  frame.registerWindow(QStringLiteral("BrowseIzlazGreske"), [](MainFrame& f) -> QWidget* {
-    return ui::openBrowseIzlazGreske(f.store());
   });
 }
 

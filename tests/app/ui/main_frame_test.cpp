@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -408,6 +410,40 @@ TEST_F(Frame, EditAndWindowItemsWorkOnTheChildren) {
   EXPECT_EQ(b->geometry().bottom() + 1, bottom);
   EXPECT_EQ(a->x(), 0);
   EXPECT_EQ(b->x(), a->width());
+}
+
+// A window that waits for two at once (a run's report, then the copy window
+// opened as the report closed) is usable again only when both are closed;
+// each closing runs its own follow-up.
+TEST_F(Frame, AWindowWaitingForTwoIsUsableOnceBothClosed) {
+  auto* caller = new QWidget;
+  QMdiSubWindow* callerSub = frame->addChildWindow(caller, QStringLiteral("Caller"), {});
+  std::vector<std::string> closed;
+  auto dialog = [] {
+    auto* d = new QDialog;
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    return d;
+  };
+  QDialog* report = dialog();
+  QPointer<QDialog> copy;
+  ui::openSecondary(caller, report, QStringLiteral("Report"), ui::Waiting::Caller, [&] {
+    closed.push_back("report");
+    copy = dialog();
+    ui::openSecondary(caller, copy, QStringLiteral("Copy"), ui::Waiting::Caller, [&] { closed.push_back("copy"); });
+  });
+  QDialog* other = dialog();
+  ui::openSecondary(caller, other, QStringLiteral("Other"), ui::Waiting::Caller, [&] { closed.push_back("other"); });
+  EXPECT_FALSE(callerSub->isEnabled());
+
+  report->reject();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(closed, std::vector<std::string>{"report"});
+  other->reject();
+  EXPECT_FALSE(callerSub->isEnabled());  // the copy window is still open
+  copy->reject();
+  EXPECT_TRUE(callerSub->isEnabled());
+  EXPECT_EQ(frame->area()->activeSubWindow(), callerSub);
+  EXPECT_EQ(closed, (std::vector<std::string>{"report", "other", "copy"}));
 }
 
 TEST_F(Frame, PositionsAreKeptInTheIniFilePerProcedure) {

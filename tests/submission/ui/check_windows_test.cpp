@@ -274,9 +274,15 @@ TEST_F(CheckWindows, ADamagedFileListsItsFindingsWithTheRecordBrokenDown) {
   EXPECT_EQ(marks[3], "D");
   EXPECT_EQ(recordViewOf(all)->title(), q("POČETNI SLOG FORMATA - tip sloga 0"));
 
-  // A new check of the formed file: the open reviews show its result.
+  // A new check of the formed file, once the reviews closed: the reviews
+  // opened again show its result.
+  errors->trigger(ListAction::Close);
+  all->trigger(ListAction::Close);
   typePath(formedFile());
   runCheck();
+  errors = review("Pregled grešaka");
+  all = review("Pregled datoteke");
+  ASSERT_TRUE(errors && all);
   EXPECT_EQ(errors->model()->rowCount(), 0);
   EXPECT_EQ(all->model()->rowCount(), 6);
 }
@@ -475,8 +481,9 @@ TEST_F(CheckWindows, TheRowFormChangesOnlyTheStoredResult) {
 }
 
 // In the frame: the menu item opens the window, its reviews open as
-// children of the frame and show the result of its check, the frame asks
-// before it closes during a check, and Zatvori closes the window's child.
+// children of the frame, one at a time, and show the result of its check,
+// the frame asks before it closes during a check, and Zatvori closes the
+// window's child with the review it waits for.
 TEST_F(CheckWindows, InTheFrameTheReviewsAreChildrenAndClosingAsks) {
   const std::string big = damagedFile(3000);
   MainFrame frame(*store);
@@ -500,22 +507,28 @@ TEST_F(CheckWindows, InTheFrameTheReviewsAreChildrenAndClosingAsks) {
   EXPECT_EQ(asked, 1);
   form->backgroundRun()->waitForEnd();
 
-  for (const char* text : {"Pregled grešaka", "Pregled datoteke"}) {
-    QPushButton* b = form->ownButton(q(text));
-    ASSERT_TRUE(b);
-    b->click();
-  }
-  QList<QMdiSubWindow*> children = frame.area()->subWindowList();
-  ASSERT_EQ(children.size(), 3);
-  auto* errors = qobject_cast<ListWindow*>(children[1]->widget());
-  auto* all = qobject_cast<ListWindow*>(children[2]->widget());
-  ASSERT_TRUE(errors && all);
+  // The review opened last, a child beside the window.
+  auto review = [&](const char* text) -> ListWindow* {
+    form->ownButton(q(text))->click();
+    QList<QMdiSubWindow*> children = frame.area()->subWindowList();
+    EXPECT_EQ(children.size(), 2);
+    EXPECT_FALSE(sub->isEnabled());
+    return qobject_cast<ListWindow*>(children.back()->widget());
+  };
+  ListWindow* errors = review("Pregled grešaka");
+  ASSERT_TRUE(errors);
   EXPECT_EQ(column(errors, 0), (std::vector<std::string>{"4", "3005"}));
+  QTest::keyClick(errors, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(sub->isEnabled());
+  ListWindow* all = review("Pregled datoteke");
+  ASSERT_TRUE(all);
   EXPECT_EQ(all->model()->rowCount(), 3005);
 
   form->reject();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(frame.area()->subWindowList().size(), 2);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
   EXPECT_TRUE(frame.close());
 }
 
@@ -528,8 +541,11 @@ TEST_F(CheckWindows, EveryMnemonicOfAWindowIsItsOwn) {
       const int at = text.indexOf(QLatin1Char('&'));
       if (at >= 0 && at + 1 < text.size()) keys.push_back(text[at + 1].toLower());
     };
-    for (QLabel* l : root->findChildren<QLabel*>()) add(l->text());
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) add(b->text());
+    // The windows it opened have mnemonics of their own.
+    for (QLabel* l : root->findChildren<QLabel*>())
+      if (l->window() == root) add(l->text());
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+      if (b->window() == root) add(b->text());
     return keys;
   };
   const std::string file = formedFile();
