@@ -57,7 +57,7 @@ int print(Context& ctx, const PrintOptions& o) {
   std::optional<print::PrintJob> job;
   const std::string& w = o.what;
   if (w == "page-a" && o.all) {
-    job = print::pagesAJob(GLO, *store);
+    job = print::pagesAJob(*store);
   } else if (w == "page-a") {
     if (!chooseFormKey(ctx, o.which)) return kFailed;
     job = print::pageAJob(GLO, *store, !o.noHash);

@@ -10,13 +10,14 @@
 namespace kdm {
 namespace {
 
-const Picture& picture(const char* text) {
-  // Each picture of the printouts is parsed once.
-  static thread_local std::vector<std::pair<const char*, Picture>> parsed;
-  for (auto& [t, p] : parsed)
-    if (t == text) return p;
-  parsed.emplace_back(text, parsePicture(text).value());
-  return parsed.back().second;
+// The pictures of the paper form, parsed once.
+struct Pictures {
+  Picture n05 = *parsePicture("N05"), n02 = *parsePicture("N02"), n4 = *parsePicture("n4");
+  Picture amountA = *parsePicture("N_12`2"), amountB = *parsePicture("N-12.`2");
+};
+const Pictures& pic() {
+  static const Pictures p;
+  return p;
 }
 
 // The characters of `text` in its boxes: blank-padded or cut to `boxes`.
@@ -41,8 +42,8 @@ PageAPrint pageAPrint(const TBOBRAZA& a, bool withControlNumber) {
   p.month = boxes(a.OBRMJE, 2);
   p.year = boxes(a.OBRGOD, 4);
   p.type = boxes(a.VRSUPLA, 2);
-  p.persons = format(picture("N05"), std::int64_t{a.BROJOSIG});
-  p.pages = withControlNumber ? std::string(5, ' ') : format(picture("N05"), std::int64_t{a.BROJSTRANA});
+  p.persons = format(pic().n05, std::int64_t{a.BROJOSIG});
+  p.pages = withControlNumber ? std::string(5, ' ') : format(pic().n05, std::int64_t{a.BROJSTRANA});
   p.mb01 = sameText(a.MB01, "00000000") ? std::string(8, ' ') : boxes(a.MB01, 8);
   p.mb02 = sameText(a.MB02, "0000") ? std::string(4, ' ') : boxes(a.MB02, 4);
   p.mbg = sameText(a.JMBG, "0000000000000") ? std::string(13, ' ') : boxes(a.JMBG, 13);
@@ -50,7 +51,7 @@ PageAPrint pageAPrint(const TBOBRAZA& a, bool withControlNumber) {
   p.address = std::string(trimRight(a.ADRESA));
   p.obligorType = boxes(a.VRSTOBVEZNIKA, 2);
   const Decimal amounts[] = {a.IZNOS7, a.IZNOS8, a.IZNOS9, a.IZNOS10, a.IZNOS11};
-  for (int i = 0; i < 5; ++i) p.amounts[i] = format(picture("N_12`2"), amounts[i]);
+  for (int i = 0; i < 5; ++i) p.amounts[i] = format(pic().amountA, amounts[i]);
   if (sameText(a.GODPLA, "0000")) {
     p.payYear = std::string(4, ' ');
     p.payMonth = std::string(2, ' ');
@@ -74,8 +75,7 @@ bool Astrana01(Globals& GLO, DataStore& store, const PageASink& page, Reporter& 
   return true;
 }
 
-bool Astrana01VisePuta(Globals& GLO, DataStore& store, const PageASink& page, Reporter& out) {
-  (void)GLO;
+bool Astrana01VisePuta(DataStore& store, const PageASink& page, Reporter& out) {
   File<TBTMPDAT> list(store);
   File<TBOBRAZA> a(store);
   if (Error e = list.open()) {
@@ -215,17 +215,17 @@ bool readPageB(const Globals& GLO, DataStore& store, bool alphabetical, PageBSin
       continue;
     }
     PageBRow r;
-    if (o.JMBG != previous || person == 0) r.number = format(picture("n4"), std::int64_t{++person});
+    if (o.JMBG != previous || person == 0) r.number = format(pic().n4, std::int64_t{++person});
     else r.number = std::string(4, ' ');
     previous = o.JMBG;
     r.mbg = fitWidth(o.JMBG, 13);
     r.name = std::string(trimRight(o.PREZIME));
     r.municipality = fitWidth(o.OPCINA, 4);
     r.basis = fitWidth(o.OSNOVA1, 2) + fitWidth(o.OSNOVA3, 1);
-    r.from = format(picture("N02"), std::int64_t{o.OBRRAZD1});
-    r.to = format(picture("N02"), std::int64_t{o.OBRRAZD2});
+    r.from = format(pic().n02, std::int64_t{o.OBRRAZD1});
+    r.to = format(pic().n02, std::int64_t{o.OBRRAZD2});
     const Decimal amounts[] = {o.IZNOS7, o.IZNOS8, o.IZNOS9, o.IZNOS10, o.IZNOS11};
-    for (int i = 0; i < 5; ++i) r.amounts[i] = format(picture("N-12.`2"), amounts[i]);
+    for (int i = 0; i < 5; ++i) r.amounts[i] = format(pic().amountB, amounts[i]);
     if (!emit(r)) return false;
   }
   for (int i = 0; i < fillers; ++i) {

@@ -58,7 +58,7 @@ bool Astrana01(Globals& GLO, DataStore& store, const PageASink& page, Reporter& 
 // Astrana01VisePuta: page A of every form of the current submission
 // (TBTMPDAT in the order of its key), a sheet each. An entry whose form is
 // gone is named in a message and left out; false when nothing was printed.
-bool Astrana01VisePuta(Globals& GLO, DataStore& store, const PageASink& page, Reporter& out);
+bool Astrana01VisePuta(DataStore& store, const PageASink& page, Reporter& out);
 
 // "Stranica &B" and "Stranica B-2": TBOSIGU1 emptied and filled with the
 // page-B rows of GLO.KonVeza in the order of OSI:KEYOBRGODMJE, then filler

@@ -42,9 +42,9 @@ PrintJob pageAJob(Globals& GLO, DataStore& store, bool withControlNumber) {
                 });
 }
 
-PrintJob pagesAJob(Globals& GLO, DataStore& store) {
-  return pagesA(QStringLiteral("Obrasci K-Dm, stranice A"), [&GLO, &store](const PageASink& page, Reporter& out) {
-    return Astrana01VisePuta(GLO, store, page, out);
+PrintJob pagesAJob(DataStore& store) {
+  return pagesA(QStringLiteral("Obrasci K-Dm, stranice A"), [&store](const PageASink& page, Reporter& out) {
+    return Astrana01VisePuta(store, page, out);
   });
 }
 

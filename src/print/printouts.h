@@ -14,7 +14,7 @@ namespace kdm::print {
 // Astrana01: page A of GLO.KonVeza, with the control number or without it.
 PrintJob pageAJob(Globals& GLO, DataStore& store, bool withControlNumber);
 // Astrana01VisePuta: page A of every form of the current submission.
-PrintJob pagesAJob(Globals& GLO, DataStore& store);
+PrintJob pagesAJob(DataStore& store);
 // StranaB01 / StranaB03abeceda: the print file prepared, then its rows.
 PrintJob pageBJob(Globals& GLO, DataStore& store, bool alphabetical);
 // Page A and the B pages of the first form of a submission file.

@@ -206,7 +206,7 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
          openSecondary(&f, openBrowseFileovi(store, GLO, &f), QStringLiteral("BrowseFileovi"));
        }},
       {QStringLiteral("&Ispis A stranica"), QStringLiteral("Ispis stranica A više obrazaca"),
-       [&store, &GLO](RecordForm& f) { showPrintout(&f, print::pagesAJob(GLO, store), f.reporter()); }},
+       [&store](RecordForm& f) { showPrintout(&f, print::pagesAJob(store), f.reporter()); }},
   };
   return d;
 }

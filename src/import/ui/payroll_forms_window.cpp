@@ -248,7 +248,7 @@ FormDecl newPreuzmiPodatkeDeclaration(DataStore& store, Globals& GLO, const std:
          openSecondary(&form, openBrowseFileovi(store, GLO, &form), QStringLiteral("BrowseFileovi"));
        }},
       {QStringLiteral("Ispis A stranice"), QStringLiteral("Ispis A stranice više obrazaca"),
-       [&store, &GLO](RecordForm& form) { showPrintout(&form, print::pagesAJob(GLO, store), form.reporter()); }},
+       [&store](RecordForm& form) { showPrintout(&form, print::pagesAJob(store), form.reporter()); }},
   };
   return d;
 }
