@@ -195,7 +195,7 @@ void PageBPainter::paintSheet() {
   x[0] = 0;
   for (int i = 0; i < n; ++i) x[i + 1] = x[i] + (cols[i].width > 0 ? cols[i].width : w - fixed);
 
-  const double headH = 16, rowH = 10.5;
+  const double headH = 16, rowH = 10;
   for (int i = 0; i < n; ++i) {
     s.frame(x[i], y, x[i + 1] - x[i], headH);
     s.text(x[i] + 0.5, y + 0.5, x[i + 1] - x[i] - 1, headH - 1, cols[i].heading, 7,
@@ -232,9 +232,10 @@ void PageBPainter::paintSheet() {
   }
   y += kRowsPerSheet * rowH + 6;
 
-  s.text(4, y + 6, 20, 6, QStringLiteral("M.P."), 10, Qt::AlignLeft | Qt::AlignVCenter);
-  s.line(w - 120, y + 10, w - 10, y + 10);
-  s.text(w - 125, y + 11, 120, 5, QStringLiteral("(POTPIS OVLAŠTENE OSOBE OBVEZNIKA PODNOŠENJA PODATAKA)"), 7.5,
+  // The signature stays well inside the sheet: y is about 171 of 190 mm here.
+  s.text(4, y + 3, 20, 6, QStringLiteral("M.P."), 10, Qt::AlignLeft | Qt::AlignVCenter);
+  s.line(w - 120, y + 8, w - 10, y + 8);
+  s.text(w - 125, y + 9, 120, 5, QStringLiteral("(POTPIS OVLAŠTENE OSOBE OBVEZNIKA PODNOŠENJA PODATAKA)"), 7.5,
          Qt::AlignCenter);
   rows_.clear();
 }

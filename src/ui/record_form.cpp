@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -87,6 +88,35 @@ QString plain(const QString& prompt) {
   return s.remove(QLatin1Char('&')).trimmed();
 }
 
+void setName(QWidget* w, const QString& name) {
+  w->setAccessibleName(name);
+  // Assistive technology follows a typed code list into its line edit.
+  if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+    combo->lineEdit()->setAccessibleName(name);
+}
+
+// The rows of a drop list: the text the open list shows, and the code
+// that a code list's field shows, completes and takes (an editable combo
+// box asks for the edit role).
+class DropListRows : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  void add(QString shown, QString code) { rows_.emplace_back(std::move(shown), std::move(code)); }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const auto& [shown, code] = rows_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole) return shown;
+    if (role == Qt::EditRole) return code;
+    return {};
+  }
+
+ private:
+  std::vector<std::pair<QString, QString>> rows_;
+};
+
 }  // namespace
 
 RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const Record& record, QWidget* parent)
@@ -159,11 +189,11 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
     if (f.sameRow && row) {
       int at = row->count() - 1;  // before the stretch
       if (f.prompt.isEmpty()) {
-        w->setAccessibleName(f.accessibleName);
+        setName(w, f.accessibleName);
       } else {
         auto* label = new QLabel(f.prompt, this);
         label->setBuddy(w);
-        w->setAccessibleName(plain(f.prompt));
+        setName(w, plain(f.prompt));
         row->insertWidget(at++, label);
       }
       row->insertWidget(at, w);
@@ -171,9 +201,16 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
     }
     row = new QHBoxLayout;
     row->addWidget(w);
-    if (f.describe) {
+    if (f.describe || (b.typedCode && !f.codes.detail.empty())) {
       b.description = new QLabel(this);
-      b.description->setMinimumWidth(fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))));
+      // A code's details set the width, a long one wraps at about 60 characters.
+      const QFontMetrics fm = fontMetrics();
+      int width = fm.horizontalAdvance(QString(30, QLatin1Char('x')));
+      if (!f.describe)
+        for (const QString& detail : b.details)
+          width = std::max(width, std::min(fm.horizontalAdvance(detail), fm.averageCharWidth() * 60));
+      b.description->setMinimumWidth(width);
+      b.description->setWordWrap(true);
       row->addWidget(b.description);
     }
     row->addStretch(1);
@@ -182,7 +219,7 @@ RecordForm::RecordForm(DataStore& store, FormDecl decl, Request request, const R
     } else {
       auto* label = new QLabel(f.prompt, this);
       label->setBuddy(w);
-      w->setAccessibleName(plain(f.prompt));
+      setName(w, plain(f.prompt));
       form->addRow(label, row);
     }
   }
@@ -279,11 +316,15 @@ QWidget* RecordForm::build(Bound& b) {
     }
     case FieldKind::DropList: {
       auto* combo = new QComboBox(this);
+      auto* rows = new DropListRows(combo);
+      int widest = 0;
+      const auto add = [&](const QString& shown, const QString& code, std::string stored) {
+        rows->add(shown, code);
+        b.values.push_back(std::move(stored));
+        widest = std::max(widest, fm.horizontalAdvance(shown));
+      };
       if (f.codes.label.empty()) {
-        for (const auto& [shown, stored] : f.choices) {
-          combo->addItem(shown);
-          b.values.push_back(stored);
-        }
+        for (const auto& [shown, stored] : f.choices) add(shown, shown, stored);
       } else {
         RecordFile codes(store_, f.codes.label);
         if (!codes.open() && !codes.set(f.codes.key)) {
@@ -291,23 +332,34 @@ QWidget* RecordForm::build(Bound& b) {
           const int detail = f.codes.detail.empty() ? -1 : codes.def().fieldIndex(f.codes.detail);
           Record r;
           while (shown >= 0 && stored >= 0 && !codes.next(r)) {
-            QString text = QString::fromStdString(r.format(shown));
-            if (detail >= 0) text += QStringLiteral("  ") + QString::fromStdString(r.format(detail));
-            combo->addItem(text);
-            b.values.push_back(r.format(stored));
+            const QString code = QString::fromStdString(r.format(shown));
+            const QString more = detail >= 0 ? QString::fromStdString(r.format(detail)) : QString();
+            add(detail >= 0 ? code + QStringLiteral("  ") + more : code, code, r.format(stored));
+            b.details.push_back(more);
           }
         }
       }
-      // Long descriptions do not widen the form; the open list shows them whole.
+      combo->setModel(rows);
       combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      combo->setMinimumContentsLength(std::clamp(b.picture ? b.picture->width : 30, 30, 45));
-      int widest = 0;
-      for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+      b.typedCode = !f.codes.label.empty() && f.codes.shown == f.codes.stored && !f.codes.choiceOnly && !f.readOnly;
+      if (b.typedCode) {
+        int chars = b.picture ? b.picture->width : 10;
+        if (b.field >= 0 && record_.def().fields[b.field].isText())
+          chars = std::min(chars, record_.def().fields[b.field].width);
+        combo->setEditable(true);
+        // What is typed is taken on leaving the field, never added to the list.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->lineEdit()->setMaxLength(chars);
+        combo->setValidator(new Cp1250Validator(reporter_, combo));
+        combo->setMinimumContentsLength(std::max(chars, 3));
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, field = f.field] { typed_.insert(field); });
+      } else {
+        // Long descriptions do not widen the form; the open list shows them whole.
+        combo->setMinimumContentsLength(std::clamp(b.picture ? b.picture->width : 30, 30, 45));
+      }
       combo->view()->setMinimumWidth(std::min(widest + 40, 900));
       connect(combo, &QComboBox::activated, this, [this, &b] {
-        if (!take(b)) return;
-        if (onChange) onChange(b.decl->field, record_);
-        for (const Bound& o : bound_) display(o);
+        if (take(b)) chosen(b);
       });
       return combo;
     }
@@ -345,10 +397,27 @@ QString RecordForm::description(const std::string& field) const {
   return {};
 }
 
+void RecordForm::chosen(const Bound& b) {
+  if (onChange) onChange(b.decl->field, record_);
+  for (const Bound& o : bound_) display(o);
+}
+
 void RecordForm::display(const Bound& b) {
-  if (b.description) b.description->setText(b.decl->describe(record_));
+  const std::string value = b.field >= 0 ? record_.format(b.field) : std::string();
+  // The record keeps text without its trailing blanks; a drop list's value
+  // may be declared with them (">0  ").
+  const auto it = std::find_if(b.values.begin(), b.values.end(),
+                               [&](const std::string& v) { return trimRight(v) == value; });
+  const int at = it == b.values.end() ? -1 : static_cast<int>(it - b.values.begin());
+  if (b.description) {
+    QString text;
+    if (b.decl->describe)
+      text = b.decl->describe(record_);
+    else if (at >= 0 && static_cast<std::size_t>(at) < b.details.size())
+      text = b.details[static_cast<std::size_t>(at)];
+    b.description->setText(text);
+  }
   if (b.field < 0) return;
-  const std::string value = record_.format(b.field);
   switch (b.decl->kind) {
     case FieldKind::Edit: {
       auto* edit = static_cast<QLineEdit*>(b.widget);
@@ -360,11 +429,9 @@ void RecordForm::display(const Bound& b) {
     }
     case FieldKind::DropList: {
       auto* combo = static_cast<QComboBox*>(b.widget);
-      // The record keeps text without its trailing blanks; a value may be
-      // declared with them (">0  ").
-      auto it = std::find_if(b.values.begin(), b.values.end(),
-                             [&](const std::string& v) { return trimRight(v) == value; });
-      combo->setCurrentIndex(it == b.values.end() ? -1 : static_cast<int>(it - b.values.begin()));
+      combo->setCurrentIndex(at);
+      // A typed code the list does not hold stays in the field as typed.
+      if (at < 0 && combo->lineEdit()) combo->lineEdit()->setText(QString::fromStdString(value));
       break;
     }
     case FieldKind::Radio: {
@@ -410,7 +477,12 @@ bool RecordForm::take(const Bound& b) {
       break;
     }
     case FieldKind::DropList: {
-      int i = static_cast<QComboBox*>(b.widget)->currentIndex();
+      auto* combo = static_cast<QComboBox*>(b.widget);
+      if (b.typedCode) {
+        text = combo->lineEdit()->text().toStdString();
+        break;
+      }
+      int i = combo->currentIndex();
       if (i < 0) return true;
       text = b.values[static_cast<std::size_t>(i)];
       break;
@@ -434,16 +506,34 @@ bool RecordForm::take(const Bound& b) {
 }
 
 bool RecordForm::takeAll() {
-  for (const Bound& b : bound_)
-    if (!take(b)) return false;
-  return true;
+  std::vector<const Bound*> typedCodes;
+  bool taken = true;
+  for (const Bound& b : bound_) {
+    const std::string before = b.typedCode ? record_.format(b.field) : std::string();
+    if (!take(b)) {
+      taken = false;
+      break;
+    }
+    if (b.typedCode && record_.format(b.field) != before) typedCodes.push_back(&b);
+  }
+  // A code typed into a drop list counts as one chosen from it.
+  for (const Bound* b : typedCodes)
+    if (onChange) onChange(b->decl->field, record_);
+  // Not over a field that could not be read: the user corrects it there.
+  if (taken && !typedCodes.empty())
+    for (const Bound& o : bound_) display(o);
+  return taken;
 }
 
 bool RecordForm::leave(Bound& b) {
+  const std::string before = b.typedCode ? record_.format(b.field) : std::string();
   if (!take(b)) return false;
+  // A code typed into a drop list counts as one chosen from it.
+  const bool typedCode = b.typedCode && record_.format(b.field) != before;
+  if (typedCode) chosen(b);
   if (b.decl->onLeave && !b.decl->onLeave(record_, reporter_)) return false;
   // Another widget of the same field, and the texts beside it, follow.
-  displayField(b.field);
+  if (!typedCode) displayField(b.field);
   reboundLists(b.decl->field);
   return true;
 }

@@ -42,8 +42,16 @@ class RecordForm;
 // A drop list over a code table: the records of `label` in the order of
 // `key`, showing `shown` (and `detail` after it, when given), storing
 // `stored` into the form's field.
+//
+// A list that shows the very values it stores (the codes) takes a typed
+// code too: the field shows the code, completed from the list as it is
+// typed, and the code's detail beside it (or the field's describe text).
+// A code the list does not hold is taken as typed and left to the form's
+// checks. `choiceOnly` keeps such a list to choosing (a form with an entry
+// of its own for the code).
 struct CodeList {
   std::string label, key, shown, stored, detail;
+  bool choiceOnly = false;
 };
 
 struct FormField {
@@ -205,9 +213,12 @@ class RecordForm : public QDialog, public ToolbarTarget {
     QWidget* widget;
     QLabel* description = nullptr;
     std::vector<std::string> values;  // drop list and radio: stored values by index
+    std::vector<QString> details;     // a code list: each code's detail
+    bool typedCode = false;           // a code list taking a typed code
   };
   QWidget* build(Bound& b);
   void display(const Bound& b);
+  void chosen(const Bound& b);
   void displayField(int field);
   void reboundLists(const std::string& left);
   bool ditto();

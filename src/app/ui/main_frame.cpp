@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -89,7 +90,15 @@ MainFrame::MainFrame(DataStore& store, QWidget* parent)
   setCentralWidget(area_);
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  resize(1024, 720);
+  // Without a saved place the frame takes most of the screen: its forms
+  // are tall.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect room = screen->availableGeometry();
+    resize(room.size() * 0.9);
+    move(room.center() - rect().center());
+  } else {
+    resize(1024, 720);
+  }
   positions_.restore(*this, QString::fromLatin1(WindowPositions::kFrameSection));
   buildMenu();
   buildToolbar();

@@ -49,7 +49,9 @@ FormDecl parametersFormDeclaration(Globals& GLO) {
   jmbg.onLeave = leaveCheck(GLO, leaveParametersJmbg);
   FormField seat = field("Sjedište", "NAZSJED", "s40", "Naziv općine", kPerson);
   seat.kind = FieldKind::DropList;
+  // A name is chosen, never typed: it sets the seat's code beside it.
   seat.codes = {"TBOPCINE", "KEYNAZIV", "NAZIV", "NAZIV"};
+  seat.codes.choiceOnly = true;
   FormField seatCode = field("", "SIFSJED", "s4", "Sjedište firme", kPerson);
   seatCode.sameRow = true;
   seatCode.readOnly = true;

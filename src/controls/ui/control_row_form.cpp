@@ -21,6 +21,8 @@ FormField codeList(const char* prompt, const char* field, const char* table) {
   FormField f{QString::fromUtf8(prompt), field, "s2"};
   f.kind = FieldKind::DropList;
   f.codes = {table, "KEYSIFRA", "SIFRA", "SIFRA", "SKROPIS"};
+  // A matrix row is keyed by these codes and nothing checks one typed: they are chosen.
+  f.codes.choiceOnly = true;
   return f;
 }
 

@@ -140,6 +140,7 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
   FormField type = entry("&Vrsta obračuna/ispravka", "VRSUPL", "s2", prepare);
   type.kind = FieldKind::DropList;
   type.codes = {"TBVRSUPL", "KEYSIFRA", "SIFRA", "SIFRA"};
+  type.codes.choiceOnly = true;  // the code has an entry of its own beside
   type.describe = [&store](const Record& r) {
     return QString::fromStdString(codeShortDescription(store, "TBVRSUPL", r.text(r.index("VRSUPL"))));
   };

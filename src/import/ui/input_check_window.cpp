@@ -97,6 +97,7 @@ FormDecl kontrolaUlazaDeclaration(DataStore& store, Globals& GLO, const std::sha
   FormField type{QStringLiteral("&Vrsta uplate"), "VRSUPL", "s2"};
   type.kind = FieldKind::DropList;
   type.codes = {"TBVRSUPL", "KEYSIFRA", "SIFRA", "SIFRA", "SKROPIS"};
+  type.codes.choiceOnly = true;  // the code has an entry of its own beside
   FormField code{QString(), "VRSUPL", "s2"};
   code.sameRow = true;
   code.accessibleName = QStringLiteral("Šifra vrste uplate");

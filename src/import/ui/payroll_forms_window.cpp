@@ -168,6 +168,7 @@ FormDecl newPreuzmiPodatkeDeclaration(DataStore& store, Globals& GLO, const std:
   FormField type{QStringLiteral("&Vrsta obračuna/ispravke"), "VRSUPL", "s2"};
   type.kind = FieldKind::DropList;
   type.codes = {"TBVRSUPL", "KEYSIFRA", "SIFRA", "SIFRA", "SKROPIS"};
+  type.codes.choiceOnly = true;  // the code has an entry of its own beside
   FormField code{QString(), "VRSUPL", "s2", QStringLiteral("Vrsta uplate")};
   code.sameRow = true;
   code.accessibleName = QStringLiteral("Vrsta uplate");

@@ -26,7 +26,8 @@ TBZAPOSL rowOf(const Record& r) {
   return rad;
 }
 
-// A drop list of a code table's codes, each with its short description.
+// A code of a code table, typed or chosen from the list of codes with
+// their short descriptions; the chosen code's description shows beside it.
 FormField codeChoice(const QString& prompt, const char* field, const char* picture, const char* label) {
   FormField f{prompt, field, picture};
   f.kind = FieldKind::DropList;

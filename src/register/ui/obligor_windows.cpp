@@ -44,9 +44,10 @@ FormDecl browseZaposleniciDeclaration() {
   d.okText = QStringLiteral("&Spremi");
   d.cancelText = QStringLiteral("&Prekini");
   d.helpTopic = QStringLiteral("Evidencija obveznika-poslodavaca");
+  // The code, typed or chosen, with its long description beside it.
   FormField type{QStringLiteral("&Vrst obveznika:"), "VRSTOBVEZNIKA", "s2"};
   type.kind = FieldKind::DropList;
-  type.codes = {"TBVRSOBV", "KEYSIFRA", "OPIS", "SIFRA"};
+  type.codes = {"TBVRSOBV", "KEYSIFRA", "SIFRA", "SIFRA", "OPIS"};
   FormField mb2{QString(), "MB02", "s4"};
   mb2.sameRow = true;
   mb2.accessibleName = QStringLiteral("MB poslodavca (2. dio)");

@@ -92,6 +92,8 @@ TEST_F(ControlRowForm, ChangeShowsTheRowTheGlobalsNameWithEveryFieldNamedByItsPr
   ASSERT_TRUE(f);
   EXPECT_EQ(headings(*f), (QStringList{QStringLiteral("KONTROLA PODATAKA"), QStringLiteral("Promjena kontrole")}));
   EXPECT_EQ(combo(*f, "VOB")->currentText().left(2), QStringLiteral("01"));
+  // The key codes are chosen, not typed: the list shows code and description.
+  EXPECT_FALSE(combo(*f, "OO")->isEditable());
   EXPECT_EQ(combo(*f, "OO")->currentText(), QStringLiteral("11  Radni odnos kod pravne osobe"));
   EXPECT_EQ(combo(*f, "IZNOS7")->currentText(), QStringLiteral(">0"));
   EXPECT_EQ(combo(*f, "IZNOS10")->currentText(), QStringLiteral(">=0"));

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "codetables/codetables.h"
 #include "register/employee.h"
 #include "register/obligor.h"
 #include "register/register_fixture.h"
@@ -96,10 +97,16 @@ class EmployeeWindows : public RegisterStore {
     e->selectAll();
     for (QChar c : QString::fromUtf8(text)) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
-  static void choose(RecordForm& f, const char* field, const char* typed) {
-    auto* combo = qobject_cast<QComboBox*>(f.fieldWidget(field));
-    combo->setFocus();
-    QTest::keyClicks(combo, typed);
+  static QComboBox* combo(RecordForm& f, const char* field) {
+    return qobject_cast<QComboBox*>(f.fieldWidget(field));
+  }
+  // Types over the code in a code drop list, key by key.
+  static void typeCode(RecordForm& f, const char* field, const char* typed) {
+    QComboBox* c = combo(f, field);
+    ASSERT_TRUE(c && c->isEditable()) << field;
+    c->setFocus();
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c, typed);
   }
   static QString shown(RecordForm& f, const char* field) { return edit(f, field)->text().trimmed(); }
 };
@@ -129,11 +136,13 @@ TEST_F(EmployeeWindows, ANewRowWithItsContributionsCalculated) {
   code->setFocus();
   QTest::keyClicks(code, "1333");
   f->findChildren<QRadioButton*>()[0]->click();  // "D"
-  choose(*f, "VRSTAUPLA", "01");
-  choose(*f, "OSNOVA1", "11");
-  EXPECT_FALSE(qobject_cast<QComboBox*>(f->fieldWidget("OPCINA"))->currentText().isEmpty());
-  // The drop list shows the chosen code with its short description.
-  EXPECT_TRUE(qobject_cast<QComboBox*>(f->fieldWidget("VRSTAUPLA"))->currentText().startsWith("01  "));
+  typeCode(*f, "VRSTAUPLA", "01");
+  typeCode(*f, "OSNOVA1", "11");
+  EXPECT_FALSE(combo(*f, "OPCINA")->currentText().isEmpty());
+  // The typed code stays in its field, its short description beside it.
+  EXPECT_EQ(combo(*f, "VRSTAUPLA")->currentText(), "01");
+  EXPECT_EQ(f->description("VRSTAUPLA").toStdString(), codeShortDescription(*store, "TBVRSUPL", "01"));
+  EXPECT_FALSE(f->description("VRSTAUPLA").isEmpty());
   type(*f, "GODOBRA", "2005");
   type(*f, "MJEOBRA", "5");
   type(*f, "ODDANA", "1");
@@ -151,9 +160,50 @@ TEST_F(EmployeeWindows, ANewRowWithItsContributionsCalculated) {
   auto all = this->all<TBZAPOSL>("KEYOSOBA");
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].OPCINA, "1333");
+  EXPECT_EQ(all[0].VRSTAUPLA, "01");
+  EXPECT_EQ(all[0].OSNOVA1, "11");
   EXPECT_EQ(all[0].IZNOS9.toString(), "1500.00");
   EXPECT_EQ(all[0].PRVISTUP1.toString(), "15.00");
   EXPECT_EQ(rows().model()->rowCount(), 1);
+}
+
+// A code typed into a code drop list completes from the list's codes:
+// Enter takes the completion and leaves the form open, Tab takes it and
+// moves on. A code the list does not hold stays as typed, with no
+// description, for the form's checks.
+TEST_F(EmployeeWindows, TypedCodesCompleteFromTheListAndUnknownOnesStayAsTyped) {
+  stored(1, kMbg, "Horvat Ana");
+  openObligor(1);
+  rows().button(ListAction::Change)->click();
+  RecordForm* f = rowForm();
+  ASSERT_TRUE(f);
+  const Record& r = f->record();
+
+  typeCode(*f, "OSNOVA1", "77");
+  QTest::keyClick(combo(*f, "OSNOVA1"), Qt::Key_Tab);
+  EXPECT_EQ(combo(*f, "OSNOVA1")->currentText(), "77");
+  EXPECT_EQ(r.text(r.index("OSNOVA1")), "77");
+  EXPECT_EQ(f->description("OSNOVA1"), "");
+
+  typeCode(*f, "OSNOVA1", "1");
+  EXPECT_EQ(combo(*f, "OSNOVA1")->currentText(), "11");
+  QTest::keyClick(combo(*f, "OSNOVA1"), Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), combo(*f, "OSNOVA1"));
+  EXPECT_EQ(r.text(r.index("OSNOVA1")), "11");
+  EXPECT_EQ(f->description("OSNOVA1").toStdString(), codeShortDescription(*store, "TBOSNOBR", "11"));
+
+  typeCode(*f, "VRSTAUPLA", "8");
+  EXPECT_EQ(combo(*f, "VRSTAUPLA")->currentText(), "88");
+  QTest::keyClick(combo(*f, "VRSTAUPLA"), Qt::Key_Return);
+  EXPECT_EQ(f->response(), Response::None);
+  EXPECT_EQ(combo(*f, "VRSTAUPLA")->currentText(), "88");
+  QTest::keyClick(combo(*f, "VRSTAUPLA"), Qt::Key_Return);
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+  EXPECT_EQ(f->response(), Response::Completed);
+  auto saved = this->all<TBZAPOSL>("KEYOSOBA");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].VRSTAUPLA, "88");
+  EXPECT_EQ(saved[0].OSNOVA1, "11");
 }
 
 // A non-member's pillar-II amount is refused as the field is left and
@@ -286,6 +336,9 @@ TEST_F(EmployeeWindows, FieldsNamedByTheirPromptsAndEscClosesTheWindow) {
       bool buddy = false;
       for (auto* label : f->findChildren<QLabel*>()) buddy = buddy || (label->buddy() == w && label->text() == d.prompt);
       EXPECT_TRUE(buddy) << d.field;
+      // A code list's line edit, where the typing goes, carries the prompt too.
+      if (QLineEdit* typed = qobject_cast<QComboBox*>(w)->lineEdit())
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(typed)->text(QAccessible::Name), prompt) << d.field;
     } else {
       EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), prompt) << d.field;
     }

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -33,8 +34,21 @@ class ObligorWindows : public RegisterStore {
     // Letters beyond Latin-1 as a keyboard sends them: a key event with text.
     for (QChar c : QString::fromUtf8(text)) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
-  std::unique_ptr<RecordForm> newObligorForm() {
-    GLO.ZahtjevPoslodavca = 1;
+  static QComboBox* typeList(RecordForm& f) {
+    return qobject_cast<QComboBox*>(f.fieldWidget("VRSTOBVEZNIKA"));
+  }
+  // Types over the obligor type's code, key by key.
+  static void typeCode(RecordForm& f, const char* code) {
+    QComboBox* c = typeList(f);
+    ASSERT_TRUE(c && c->isEditable());
+    c->setFocus();
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c, code);
+  }
+  std::unique_ptr<RecordForm> newObligorForm() { return obligorForm(1); }
+  std::unique_ptr<RecordForm> obligorForm(int request, int number = 0) {
+    GLO.ZahtjevPoslodavca = static_cast<std::int16_t>(request);
+    GLO.Firma = static_cast<std::int16_t>(number);
     std::unique_ptr<RecordForm> f(openBrowseZaposlenici(*store, GLO, out));
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     f->show();
@@ -42,9 +56,7 @@ class ObligorWindows : public RegisterStore {
     return f;
   }
   void fill(RecordForm& f, const char* obligorType, const char* mb, const char* mbg) {
-    Record r = f.record();
-    r.setText(r.index("VRSTOBVEZNIKA"), obligorType);
-    f.setRecord(r);
+    typeCode(f, obligorType);
     type(f, "REDBROJ", "7");
     type(f, "NAZIV", "Obrt Šimić");
     type(f, "ADRESA", "Ilica 1, Zagreb");
@@ -76,6 +88,7 @@ TEST_F(ObligorWindows, SpremiSavesThroughTheRegisterAndRefusesWhatItRefuses) {
       {"01", kMb9, kMbg, "Greška. Nije dozvoljeno upisati MB i MBG, izuzev ako MB počinje sa 8 ili 9", "MB01"},
       {"01", "00000000", kMbg, "Za VOB=01 MBG se ne upisuje", "JMBG"},
       {"02", kMb9, kMbg, "", ""},
+      {"99", kMb1, "", "Pogrešna vrsta obveznika. Ispravite !", "VRSTOBVEZNIKA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.mb + " " + c.mbg);
@@ -98,6 +111,42 @@ TEST_F(ObligorWindows, SpremiSavesThroughTheRegisterAndRefusesWhatItRefuses) {
     EXPECT_EQ(stored.size(), saved ? 1u : 0u);
     if (saved) EXPECT_EQ(stored[0].NAZIV, "Obrt Šimić");
   }
+}
+
+// The type shows as its code with the long description beside it; the
+// open list offers each code with its description; a code typed in shows
+// its own description and becomes the obligor's type.
+TEST_F(ObligorWindows, TheTypeShowsItsCodeWithItsDescriptionBeside) {
+  {
+    File<TBPOSLOD> pos(*store);
+    ASSERT_FALSE(pos.open());
+    primeNewObligor(pos.rec);
+    pos.rec.REDBROJ = 7;
+    pos.rec.NAZIV = "Obrt Šimić";
+    pos.rec.ADRESA = "Ilica 1, Zagreb";
+    pos.rec.KONTAKT = "Ana";
+    pos.rec.MB01 = kMb9;
+    pos.rec.JMBG = kMbg;
+    pos.rec.VRSTOBVEZNIKA = "01";
+    ASSERT_FALSE(pos.insert());
+  }
+  auto f = obligorForm(0, 7);
+  ASSERT_TRUE(f);
+  const std::string long01 = obligorTypeDescription(*store, "01"), long02 = obligorTypeDescription(*store, "02");
+  ASSERT_FALSE(long01.empty());
+  EXPECT_EQ(typeList(*f)->currentText(), "01");
+  EXPECT_EQ(f->description("VRSTOBVEZNIKA").toStdString(), long01);
+  EXPECT_EQ(typeList(*f)->model()->index(0, 0).data().toString().toStdString(), "01  " + long01);
+
+  typeCode(*f, "02");
+  QTest::keyClick(typeList(*f), Qt::Key_Tab);
+  EXPECT_EQ(typeList(*f)->currentText(), "02");
+  EXPECT_EQ(f->description("VRSTOBVEZNIKA").toStdString(), long02);
+  EXPECT_EQ(GLO.VrsObv, "02");
+  QTest::keyClick(f.get(), Qt::Key_Return);
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+  EXPECT_EQ(f->response(), Response::Completed);
+  EXPECT_EQ(all<TBPOSLOD>("KEYREDBROJ")[0].VRSTOBVEZNIKA, "02");
 }
 
 TEST_F(ObligorWindows, EscCancelsAndTextOutsideTheCodePageIsRefusedAsTyped) {
