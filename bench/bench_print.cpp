@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   double sq = timed(print::pageBJob(GLO, *quarter.store, false), quarter.path + "/b.pdf", &kibQuarter);
   double sb = timed(print::pageBJob(GLO, *whole.store, false), pdf, &kibWhole);
   long pdfKiB = static_cast<long>(std::filesystem::file_size(pdf) / 1024);
-  double sa = timed(print::pagesAJob(*whole.store), whole.path + "/a.pdf", nullptr);
+  double sa = timed(print::pagesAJob(GLO, *whole.store), whole.path + "/a.pdf", nullptr);
   double sn = timed(print::pageBJob(GLO, *whole.store, true), whole.path + "/b2.pdf", nullptr);
 
   std::printf("B pages, %ld rows (%ld sheets): %.2f s (limit 10 s); by name %.2f s\n", rows, (rows + 11) / 12, sb, sn);

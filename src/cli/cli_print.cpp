@@ -37,7 +37,8 @@ int withPainter(const std::function<int()>& run) {
 
 // A form key as `kdm forms` lists it: identifier and type of calculation.
 bool chooseFormKey(Context& ctx, const std::string& key) {
-  if (charCount(key) != 9 || !isDigits(std::string(leftChars(key, 7)))) {
+  // An obligor with an MBG has a blank in its identifier ("002601 01").
+  if (charCount(key) != 9 || !isDigits(std::string(leftChars(key, 3)))) {
     ctx.out.message("Ključ obrasca ima 9 znakova: identifikator (7) i vrsta obračuna (2), kako ih ispisuje kdm forms; "
                     "a ne " + quoteInput(key));
     return false;
@@ -57,7 +58,8 @@ int print(Context& ctx, const PrintOptions& o) {
   std::optional<print::PrintJob> job;
   const std::string& w = o.what;
   if (w == "page-a" && o.all) {
-    job = print::pagesAJob(*store);
+    GLO.IspisKB = o.noHash ? "N" : "D";
+    job = print::pagesAJob(GLO, *store);
   } else if (w == "page-a") {
     if (!chooseFormKey(ctx, o.which)) return kFailed;
     job = print::pageAJob(GLO, *store, !o.noHash);
@@ -88,7 +90,7 @@ int print(Context& ctx, const PrintOptions& o) {
                       (o.order.empty() ? "" : " " + quoteInput(o.order)) +
                       ". Šifarnici: TBVRSOBV, TBVRSUPL, TBOSNOBR, TBOZNSTA, TBSTOPE, TBOPCINE "
                       "(--order number|file|name)");
-      return kUsage;
+      return kFailed;
     }
     job = print::codeListJob(*list, *store);
   } else if (w == "findings") {

@@ -75,7 +75,8 @@ bool Astrana01(Globals& GLO, DataStore& store, const PageASink& page, Reporter& 
   return true;
 }
 
-bool Astrana01VisePuta(DataStore& store, const PageASink& page, Reporter& out) {
+bool Astrana01VisePuta(const Globals& GLO, DataStore& store, const PageASink& page, Reporter& out) {
+  const bool withControl = GLO.IspisKB != "N";
   File<TBTMPDAT> list(store);
   File<TBOBRAZA> a(store);
   if (Error e = list.open()) {
@@ -99,7 +100,7 @@ bool Astrana01VisePuta(DataStore& store, const PageASink& page, Reporter& out) {
       continue;
     }
     ++printed;
-    if (!page(pageAPrint(a.rec, true))) return false;
+    if (!page(pageAPrint(a.rec, withControl))) return false;
   }
   if (printed == 0 && done == 0) out.message("Nema obrazaca za ispis: popis obrađenih obveznika je prazan");
   return printed > 0;
@@ -174,9 +175,14 @@ bool preparePageB(Globals& GLO, DataStore& store, bool alphabetical, Reporter& o
 }
 
 bool printPageB(Globals& GLO, DataStore& store, bool alphabetical, PageBSink& sink, Reporter& out) {
+  return holdingPrintFile(store, out, [&] {
+    return fillPrintFile(GLO, store, alphabetical, out) && readPageB(GLO, store, alphabetical, sink, out);
+  });
+}
+
+bool holdingPrintFile(DataStore& store, Reporter& out, const std::function<bool()>& work) {
   RunUnit run(store);
-  return holdPrintFile(run, out) && fillPrintFile(GLO, store, alphabetical, out) &&
-         readPageB(GLO, store, alphabetical, sink, out);
+  return holdPrintFile(run, out) && work();
 }
 
 void CollectedPageB::replay(PageBSink& to) const {

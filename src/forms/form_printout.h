@@ -56,9 +56,10 @@ using PageASink = std::function<bool(const PageAPrint&)>;
 bool Astrana01(Globals& GLO, DataStore& store, const PageASink& page, Reporter& out);
 
 // Astrana01VisePuta: page A of every form of the current submission
-// (TBTMPDAT in the order of its key), a sheet each. An entry whose form is
-// gone is named in a message and left out; false when nothing was printed.
-bool Astrana01VisePuta(DataStore& store, const PageASink& page, Reporter& out);
+// (TBTMPDAT in the order of its key), a sheet each, with the control
+// number unless GLO.IspisKB is "N". An entry whose form is gone is named in
+// a message and left out; false when nothing was printed.
+bool Astrana01VisePuta(const Globals& GLO, DataStore& store, const PageASink& page, Reporter& out);
 
 // "Stranica &B" and "Stranica B-2": TBOSIGU1 emptied and filled with the
 // page-B rows of GLO.KonVeza in the order of OSI:KEYOBRGODMJE, then filler
@@ -116,6 +117,10 @@ class CollectedPageB : public PageBSink {
 // GLO.MbObveznika, persons numbered from 1, twelve rows a sheet. The
 // filler rows come after every person in both orders.
 bool readPageB(const Globals& GLO, DataStore& store, bool alphabetical, PageBSink& sink, Reporter& out);
+
+// Runs `work` (filling the print file and reading it) while this printout
+// holds TBOSIGU1 against every other; false, reported, when another holds it.
+bool holdingPrintFile(DataStore& store, Reporter& out, const std::function<bool()>& work);
 
 // "Stranica &B" and "Stranica B-2" whole: the print file filled and read,
 // held against another printout from the first row to the last.

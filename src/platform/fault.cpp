@@ -17,30 +17,29 @@ struct FaultSettings {
   std::string point, action, trace, pauseFile;
 };
 
-const FaultSettings& settings() {
-  static const FaultSettings s = [] {
-    FaultSettings f;
-    const char* fault = std::getenv("KDM_FAULT");
-    const char* trace = std::getenv("KDM_FAULT_TRACE");
-    const char* pause = std::getenv("KDM_FAULT_PAUSE");
-    if (fault && *fault) {
-      std::string v = fault;
-      auto colon = v.find(':');
-      f.point = v.substr(0, colon);
-      f.action = colon == std::string::npos ? "" : v.substr(colon + 1);
-    }
-    if (trace) f.trace = trace;
-    if (pause) f.pauseFile = pause;
-    f.any = !f.point.empty() || !f.trace.empty();
-    return f;
-  }();
-  return s;
+// Not cached: a window test pauses one run of its own process. A run
+// passes few points, so reading them each time costs nothing.
+FaultSettings settings() {
+  FaultSettings f;
+  const char* fault = std::getenv("KDM_FAULT");
+  const char* trace = std::getenv("KDM_FAULT_TRACE");
+  const char* pause = std::getenv("KDM_FAULT_PAUSE");
+  if (fault && *fault) {
+    std::string v = fault;
+    auto colon = v.find(':');
+    f.point = v.substr(0, colon);
+    f.action = colon == std::string::npos ? "" : v.substr(colon + 1);
+  }
+  if (trace) f.trace = trace;
+  if (pause) f.pauseFile = pause;
+  f.any = !f.point.empty() || !f.trace.empty();
+  return f;
 }
 
 }  // namespace
 
 Error faultPoint(const char* name) {
-  const FaultSettings& s = settings();
+  const FaultSettings s = settings();
   if (!s.any) return ok();
   if (!s.trace.empty()) {
     if (std::FILE* f = std::fopen(s.trace.c_str(), "a")) {

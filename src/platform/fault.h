@@ -12,6 +12,8 @@
 //                              so a test can start a second run meanwhile
 //   KDM_FAULT_TRACE=<file>     every point reached is appended to <file>, so
 //                              a test learns the steps of a run
+// The environment is read at every point, so a test may set it around one
+// run of its own process.
 #pragma once
 
 #include "platform/errors.h"

@@ -22,13 +22,13 @@ double section(Sheet& s, double y, const QString& title) {
 // A prompt on the left and its boxes ending at the right margin.
 void boxedLine(Sheet& s, double y, const QString& prompt, int count, const std::string& chars) {
   double x = s.width() - count * kBox;
-  s.text(2, y, x - 5, kBox + 1, prompt, 9, Qt::AlignVCenter | Qt::AlignLeft);
+  s.text(2, y + 0.5, x - 5, kBox + 1, prompt, 9, Qt::AlignVCenter | Qt::AlignLeft);
   s.boxes(x, y + 0.5, count, q(chars), kBox, kBox + 1);
 }
 
-// A prompt above a long value on a ruled field.
+// A prompt beside a long value in a framed field.
 void fieldLine(Sheet& s, double y, const QString& prompt, const std::string& value) {
-  s.text(2, y, 75, kBox + 1, prompt, 9, Qt::AlignVCenter | Qt::AlignLeft);
+  s.text(2, y + 0.5, 75, kBox + 1, prompt, 9, Qt::AlignVCenter | Qt::AlignLeft);
   s.frame(78, y, s.width() - 78, kBox + 1.5);
   s.text(79.5, y, s.width() - 81, kBox + 1.5, q(value), 10, Qt::AlignVCenter | Qt::AlignLeft);
 }
@@ -54,10 +54,10 @@ void paintPageA(Sheet& s, const PageAPrint& a) {
   {
     double xYear = w - 4 * kBox;
     double xMonth = xYear - 22 - 2 * kBox;
-    s.text(2, y, xMonth - 20, kBox + 1, QStringLiteral("2. PODACI ZA"), 9, Qt::AlignVCenter | Qt::AlignLeft);
-    s.text(xMonth - 18, y, 15, kBox + 1, QStringLiteral("Mjesec"), 9, Qt::AlignVCenter | Qt::AlignRight);
+    s.text(2, y + 0.5, xMonth - 20, kBox + 1, QStringLiteral("2. PODACI ZA"), 9, Qt::AlignVCenter | Qt::AlignLeft);
+    s.text(xMonth - 18, y + 0.5, 15, kBox + 1, QStringLiteral("Mjesec"), 9, Qt::AlignVCenter | Qt::AlignRight);
     s.boxes(xMonth, y + 0.5, 2, q(a.month), kBox, kBox + 1);
-    s.text(xYear - 21, y, 18, kBox + 1, QStringLiteral("Godinu"), 9, Qt::AlignVCenter | Qt::AlignRight);
+    s.text(xYear - 21, y + 0.5, 18, kBox + 1, QStringLiteral("Godinu"), 9, Qt::AlignVCenter | Qt::AlignRight);
     s.boxes(xYear, y + 0.5, 4, q(a.year), kBox, kBox + 1);
   }
   y += kRow;
@@ -72,7 +72,7 @@ void paintPageA(Sheet& s, const PageAPrint& a) {
   {
     double x2 = w - 4 * kBox;
     double x1 = x2 - 3 - 8 * kBox;
-    s.text(2, y, x1 - 5, kBox + 1, QStringLiteral("1. MB OBVEZNIKA"), 9, Qt::AlignVCenter | Qt::AlignLeft);
+    s.text(2, y + 0.5, x1 - 5, kBox + 1, QStringLiteral("1. MB OBVEZNIKA"), 9, Qt::AlignVCenter | Qt::AlignLeft);
     s.boxes(x1, y + 0.5, 8, q(a.mb01), kBox, kBox + 1);
     s.boxes(x2, y + 0.5, 4, q(a.mb02), kBox, kBox + 1);
   }
@@ -101,7 +101,7 @@ void paintPageA(Sheet& s, const PageAPrint& a) {
   {
     double xMonth = w - 2 * kBox;
     double xYear = xMonth - kBox - 4 * kBox;
-    s.text(2, y, xYear - 5, kBox + 1, QStringLiteral("6. Godina i mjesec isplate plaće/naknade/dohotka"), 9,
+    s.text(2, y + 0.5, xYear - 5, kBox + 1, QStringLiteral("6. Godina i mjesec isplate plaće/naknade/dohotka"), 9,
            Qt::AlignVCenter | Qt::AlignLeft);
     s.boxes(xYear, y + 0.5, 4, q(a.payYear), kBox, kBox + 1);
     if (!a.payYear.empty() && a.payYear != "    ")
@@ -113,7 +113,7 @@ void paintPageA(Sheet& s, const PageAPrint& a) {
   // The control number: four lines of ten boxes.
   {
     double x = w - 10 * kBox;
-    s.text(2, y, x - 5, kBox + 1, QStringLiteral("Kontrolni broj"), 9, Qt::AlignVCenter | Qt::AlignLeft, true);
+    s.text(2, y + 0.5, x - 5, kBox + 1, QStringLiteral("Kontrolni broj"), 9, Qt::AlignVCenter | Qt::AlignLeft, true);
     for (int i = 0; i < 4; ++i) s.boxes(x, y + 0.5 + i * (kBox + 2), 10, q(a.control[i]), kBox, kBox + 1);
     y += 4 * (kBox + 2) + 8;
   }

@@ -42,9 +42,9 @@ PrintJob pageAJob(Globals& GLO, DataStore& store, bool withControlNumber) {
                 });
 }
 
-PrintJob pagesAJob(DataStore& store) {
-  return pagesA(QStringLiteral("Obrasci K-Dm, stranice A"), [&store](const PageASink& page, Reporter& out) {
-    return Astrana01VisePuta(store, page, out);
+PrintJob pagesAJob(const Globals& GLO, DataStore& store) {
+  return pagesA(QStringLiteral("Obrasci K-Dm, stranice A"), [&GLO, &store](const PageASink& page, Reporter& out) {
+    return Astrana01VisePuta(GLO, store, page, out);
   });
 }
 
@@ -64,7 +64,9 @@ PrintJob fileAJob(Globals& GLO, DataStore& store, const std::string& path) {
 PrintJob fileBJob(Globals& GLO, DataStore& store, const std::string& path) {
   return pagesB(QStringLiteral("Stranice B iz datoteke"), [&GLO, &store, path](PageBSink& sink, Reporter& out) {
     TBOBRAZA pageA;
-    return preparePageBFromFile(GLO, store, path, pageA, out) && readPageB(GLO, store, false, sink, out);
+    return holdingPrintFile(store, out, [&] {
+      return preparePageBFromFile(GLO, store, path, pageA, out) && readPageB(GLO, store, false, sink, out);
+    });
   });
 }
 

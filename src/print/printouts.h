@@ -13,8 +13,9 @@ namespace kdm::print {
 
 // Astrana01: page A of GLO.KonVeza, with the control number or without it.
 PrintJob pageAJob(Globals& GLO, DataStore& store, bool withControlNumber);
-// Astrana01VisePuta: page A of every form of the current submission.
-PrintJob pagesAJob(DataStore& store);
+// Astrana01VisePuta: page A of every form of the current submission, with
+// the control number as GLO.IspisKB says.
+PrintJob pagesAJob(const Globals& GLO, DataStore& store);
 // StranaB01 / StranaB03abeceda: the print file prepared, then its rows.
 PrintJob pageBJob(Globals& GLO, DataStore& store, bool alphabetical);
 // Page A and the B pages of the first form of a submission file.

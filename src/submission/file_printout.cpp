@@ -32,6 +32,8 @@ Decimal amount(const SubmissionLine& line, const char* name) {
   return decodeAmount(rawField(line, name)).value_or(Decimal());
 }
 
+std::string noFormIn(const std::string& path) { return "U datoteci " + path + " nema obrasca (sloga tipa 3)"; }
+
 // Copies the chosen file to TBSLOG3.TXT and opens the copy; reports and
 // returns false when it cannot.
 // The copy is the work file TBSLOG3.TXT of the submission writer: `run`
@@ -125,6 +127,7 @@ bool preparePageAFromFile(Globals& GLO, DataStore& store, const std::string& pat
     GLO.IspisKB = "D";
     return true;
   }
+  out.message(noFormIn(path));
   return false;
 }
 
@@ -194,6 +197,7 @@ bool preparePageBFromFile(Globals& GLO, DataStore& store, const std::string& pat
   }
   if (!haveForm) {
     tx.commit();
+    out.message(noFormIn(path));
     return false;
   }
   // Whole pages of twelve rows.

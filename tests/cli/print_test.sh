@@ -31,6 +31,18 @@ check "page B sheets" 2 "$(pages "$work/b.pdf")"
 "$KDM" --data "$d" print page-b "$key" --order name --pdf "$work/b2.pdf" >/dev/null 2>&1
 check "page B by name" 2 "$(pages "$work/b2.pdf")"
 
+# Page A of the submission without the control numbers.
+"$KDM" --data "$d" print page-a --all --no-hash --pdf "$work/all2.pdf" >/dev/null 2>&1
+check "page A of the submission without the control number" 0 "$(text "$work/all2.pdf" | tr -d ' \n' | grep -c "${hash:0:10}")"
+
+# An obligor with an MBG: its identifier has a blank, and so has its key.
+"$KDM" --data "$d" form --obligor 2 --type 01 --mode add >/dev/null 2>&1
+key2=$("$KDM" --data "$d" forms | cut -c1-9 | grep -v "^$key")
+check "key with a blank" 1 "$(printf '%s\n' "$key2" | grep -c ' ')"
+"$KDM" --data "$d" print page-b "$key2" --pdf "$work/b3.pdf" >/dev/null 2>"$work/err"
+check "page B of a key with a blank" 0 $?
+check "its MBG in the heading" 1 "$(text "$work/b3.pdf" | tr -d ' ' | grep -m1 -c '1403971331020')"
+
 file=$(ls "$d/izlaz"/F*.TXT | head -1)
 "$KDM" --data "$d" print file-a "$file" --pdf "$work/fa.pdf" >/dev/null 2>&1
 check "page A from the file" 1 "$(text "$work/fa.pdf" | tr -d ' \n' | grep -c "${hash:0:10}")"
@@ -70,10 +82,14 @@ check "unknown form message" "Nema obrasca 9999 za firmu 999" "$(cat "$work/err"
 "$KDM" --data "$d" print employees 77 --pdf "$work/x.pdf" >/dev/null 2>"$work/err"
 check "unknown obligor exit" 1 $?
 "$KDM" --data "$d" print codes TBPOSLOD --pdf "$work/x.pdf" >/dev/null 2>&1
-check "not a code table" 2 $?
+check "not a code table" 1 $?
 "$KDM" --data "$d" print obligors --pdf "$work/nema/x.pdf" >/dev/null 2>"$work/err"
 check "unwritable output exit" 1 $?
 check "unwritable output message" 1 "$(grep -c 'Greška kod pisanja' "$work/err")"
+printf 'nije obrazac\r\n' >"$work/junk.txt"
+"$KDM" --data "$d" print file-b "$work/junk.txt" --pdf "$work/x.pdf" >/dev/null 2>"$work/err"
+check "a file without a form exit" 1 $?
+check "a file without a form message" "U datoteci $work/junk.txt nema obrasca (sloga tipa 3)" "$(cat "$work/err")"
 sqlite3 "$d/kdm.db" 'DELETE FROM TBTMPDAT'
 "$KDM" --data "$d" print page-a --all --pdf "$work/x.pdf" >/dev/null 2>&1
 check "empty submission exit" 1 $?

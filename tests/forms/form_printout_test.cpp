@@ -69,7 +69,7 @@ TEST_F(FormPrintout, EveryFormOfTheSubmissionOnASheetOfItsOwn) {
     ASSERT_FALSE(list.add());
   }
   std::vector<std::string> printed;
-  EXPECT_TRUE(Astrana01VisePuta(*store, [&](const PageAPrint& p) { return printed.push_back(p.identifier), true; },
+  EXPECT_TRUE(Astrana01VisePuta(GLO, *store, [&](const PageAPrint& p) { return printed.push_back(p.identifier), true; },
                                 out));
   EXPECT_EQ(printed, (std::vector<std::string>{"5001", "5001"}));
   EXPECT_EQ(out.messages, std::vector<std::string>{"Nema obrasca 003500101 za firmu 003"});

@@ -156,6 +156,8 @@ ListDecl browseOsnovObracunaDeclaration() {
                         QStringLiteral("Sifra"), "s2", QStringLiteral("osnova obračuna"));
   d.tabs[0].locatorPrompt = QStringLiteral("Šifra osonove obračuna");
   d.tabs[0].locatorToolTip = QStringLiteral("Traži se po šifri osnove obračuna");
+  for (ListButton& b : d.buttons)
+    if (b.action == ListAction::Print) b.text = QStringLiteral("&Ispis");
   return d;
 }
 

@@ -207,7 +207,12 @@ FormDecl declaration(DataStore& store, Globals& GLO, FormRef form) {
          openSecondary(&f, openBrowseFileovi(store, GLO, &f), QStringLiteral("BrowseFileovi"));
        }},
       {QStringLiteral("&Ispis A stranica"), QStringLiteral("Ispis stranica A više obrazaca"),
-       [&store](RecordForm& f) { showPrintout(&f, print::pagesAJob(store), f.reporter()); }},
+       [&store, &GLO](RecordForm& f) {
+         // With the control number or without it, as the window's field says.
+         f.takeAll();
+         toGlobals(f.record(), GLO);
+         showPrintout(&f, print::pagesAJob(GLO, store), f.reporter());
+       }},
   };
   return d;
 }

@@ -249,7 +249,12 @@ FormDecl newPreuzmiPodatkeDeclaration(DataStore& store, Globals& GLO, const std:
          openSecondary(&form, openBrowseFileovi(store, GLO, &form), QStringLiteral("BrowseFileovi"));
        }},
       {QStringLiteral("Ispis A stranice"), QStringLiteral("Ispis A stranice više obrazaca"),
-       [&store](RecordForm& form) { showPrintout(&form, print::pagesAJob(store), form.reporter()); }},
+       [&store, &GLO, state](RecordForm& form) {
+         // With the control number or without it, as the window's field says.
+         form.takeAll();
+         readFields(form.record(), GLO, *state);
+         showPrintout(&form, print::pagesAJob(GLO, store), form.reporter());
+       }},
   };
   return d;
 }

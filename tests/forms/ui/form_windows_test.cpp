@@ -53,6 +53,10 @@ class FormingWindow : public RegisterStore {
     setParameters("1234567890125");
   }
   void TearDown() override {
+    releaseRuns();
+    unsetenv("KDM_FAULT");
+    unsetenv("KDM_FAULT_PAUSE");
+    unsetenv("KDM_FAULT_TRACE");
     form.reset();
     WindowReporter::setMessageHook({});
     WindowReporter::setQuestionHook({});
@@ -81,12 +85,28 @@ class FormingWindow : public RegisterStore {
     pos.rec.IDENTIFIKATOR = lastSequence;
     ASSERT_FALSE(pos.add());
   }
-  // `count` May 2005 rows of obligor `nr`, two rows a person.
-  void rows(std::int16_t nr, int count, const char* gross = "100.00") {
+  void setLastSequence(std::int16_t nr, std::int16_t sequence) {
+    File<TBPOSLOD> pos(*store);
+    ASSERT_FALSE(pos.open());
+    pos.rec.REDBROJ = nr;
+    ASSERT_FALSE(pos.get("KEYREDBROJ"));
+    pos.rec.IDENTIFIKATOR = sequence;
+    ASSERT_FALSE(pos.put());
+  }
+  std::int16_t lastSequence(std::int16_t nr) {
+    File<TBPOSLOD> pos(*store);
+    pos.open();
+    pos.rec.REDBROJ = nr;
+    EXPECT_FALSE(pos.get("KEYREDBROJ"));
+    return pos.rec.IDENTIFIKATOR;
+  }
+  // `count` May 2005 rows of obligor `nr`, two rows a person, numbered on
+  // from `first`.
+  void rows(std::int16_t nr, int count, const char* gross = "100.00", int first = 0) {
     Transaction tx(store->db());
     File<TBZAPOSL> rad(*store);
     ASSERT_FALSE(rad.open());
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
       rad.rec = TBZAPOSL{};
       rad.rec.REDBROJ = nr;
       rad.rec.JMBG = std::to_string(1000000000000L + i / 2);
@@ -178,6 +198,36 @@ class FormingWindow : public RegisterStore {
     RecordFile f(*store, label);
     f.open();
     return f.count();
+  }
+  // Every record of `label` with its rowid, in physical order: a row
+  // deleted and written again differs from the row kept.
+  std::vector<std::string> dump(const char* label) {
+    std::vector<std::string> rows;
+    RecordFile f(*store, label);
+    EXPECT_FALSE(f.open());
+    f.set(static_cast<const KeyDef*>(nullptr));
+    Record r = f.blank();
+    while (!f.next(r)) {
+      std::string row = std::to_string(r.rowid);
+      for (int i = 0; i < r.size(); ++i) row += "|" + r.format(i);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // The fault hook holds every run at `point` until releaseRuns().
+  void holdRunsAt(const std::string& point) {
+    setenv("KDM_FAULT", (point + ":pause").c_str(), 1);
+    setenv("KDM_FAULT_PAUSE", dir.file("pause").c_str(), 1);
+    setenv("KDM_FAULT_TRACE", dir.file("trace").c_str(), 1);
+    std::ofstream(dir.file("pause")).put('\n');
+    std::filesystem::remove(dir.file("trace"));
+  }
+  void releaseRuns() { std::filesystem::remove(dir.file("pause")); }
+  bool reached(const std::string& point) {
+    std::ifstream trace(dir.file("trace"));
+    for (std::string line; std::getline(trace, line);)
+      if (line == point) return true;
+    return false;
   }
   // Every file of the output directory with its bytes.
   std::map<std::string, std::string> delivered() {
@@ -360,12 +410,15 @@ TEST_F(FormingWindow, RefusalsBeforeProcessingChangeNothing) {
   }
 }
 
-// Closing the window while a long run goes asks first. Yes stops the run:
-// the form formed before, its rows and its file stay as they were and the
-// globals keep what they held. No lets the run finish.
+// Closing the window while a long run goes asks first. The run forms an
+// earlier form again from more rows; it is held just before its file is
+// staged, when it has deleted the old page-B rows, written the new ones,
+// rewritten page A and raised the obligor's sequence number. Yes stops it
+// there: the store, the globals and the output directory stay as they
+// were. No, in the run after, lets it go on and form the form.
 TEST_F(FormingWindow, ClosingDuringARunAsksAndStopsItCleanly) {
   obligor(1, "Alfa d.o.o.", "01");
-  rows(1, 1500);
+  rows(1, 1000);
   {
     CollectingReporter quiet;
     GLO.IzborPosla = kNewFile;
@@ -377,14 +430,25 @@ TEST_F(FormingWindow, ClosingDuringARunAsksAndStopsItCleanly) {
     GLO.DanDo = 31;
     ASSERT_TRUE(processObligor(GLO, *store, DeliveryMode::Single, quiet));
   }
+  rows(1, 500, "100.00", 1000);
+  setLastSequence(1, 0);  // as if edited back, so the run raises it
+  const char* const tables[] = {"TBOBRAZA", "TBOSIGUR", "TBPOSLOD", "TBTMPDAT"};
+  std::map<std::string, std::vector<std::string>> storeBefore;
+  for (const char* t : tables) storeBefore[t] = dump(t);
+  ASSERT_EQ(storeBefore["TBOSIGUR"].size(), 1000u);
+  ASSERT_EQ(storeBefore["TBTMPDAT"].size(), 1u);
   const auto filesBefore = delivered();
-  const TBOBRAZA before = pageA("001500101");
+  const std::string file = joinPath(outDir, "F0015001.TXT");
   ASSERT_EQ(filesBefore.size(), 1u);
+
   for (bool stop : {true, false}) {
     SCOPED_TRACE(stop);
+    holdRunsAt("run.stage");
     std::vector<QString> asked;
     WindowReporter::setQuestionHook([&](QWidget*, const QString& q) {
       asked.push_back(q);
+      // Released only once the answer has taken effect.
+      QTimer::singleShot(0, [this] { releaseRuns(); });
       return stop;
     });
     GLO.Status = 0;
@@ -392,29 +456,33 @@ TEST_F(FormingWindow, ClosingDuringARunAsksAndStopsItCleanly) {
     open();
     fill("Alfa", kSingleDelivery);
     type("ZADBROJ", "1");  // the same form again
-    bool closed = false, closing = false;
-    // At the run's first status line the window is closed.
-    QObject::connect(form->findChild<QStatusBar*>(), &QStatusBar::messageChanged, form.get(), [&](const QString&) {
-      if (closing) return;
-      closing = true;
-      QTimer::singleShot(0, form.get(), [&] { closed = form->close(); });
-    });
-    process();
+    form->okButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached("run.stage"); }, 30000));
+    const bool closed = form->close();
+    if (form->isRunning()) form->backgroundRun()->waitForEnd();
     QApplication::processEvents();
     EXPECT_EQ(asked, std::vector<QString>{QString::fromUtf8(kStopRunQuestion)});
     EXPECT_EQ(closed, stop);
     EXPECT_EQ(form->isVisible(), !stop);
-    EXPECT_EQ(GLO.Status == 2, !stop);
-    EXPECT_EQ(count("TBOSIGUR"), 1500);
+    // What it had changed when it was asked.
+    for (const char* s : {"Brišem 5001 MB 1000000000000", "Obrađeno  1500", "1. dio obrade završena. Formiram SHA broj"})
+      EXPECT_NE(std::find(statuses.begin(), statuses.end(), s), statuses.end()) << s;
     if (stop) {
       EXPECT_EQ(statuses.back(), kRunCancelled);
+      EXPECT_NE(GLO.Status, 2);
+      for (const char* t : tables) EXPECT_EQ(dump(t), storeBefore[t]) << t;
       EXPECT_EQ(delivered(), filesBefore);
-      const TBOBRAZA after = pageA("001500101");
-      EXPECT_EQ(after.KONZNAK, before.KONZNAK);
-      EXPECT_EQ(after.BROJOSIG, before.BROJOSIG);
     } else {
-      EXPECT_TRUE(closeCopyWindow(joinPath(outDir, "F0015001.TXT")));
-      EXPECT_EQ(pageA("001500101").KONZNAK, before.KONZNAK);  // the same rows, the same file
+      EXPECT_EQ(GLO.Status, 2);
+      EXPECT_TRUE(closeCopyWindow(file));
+      EXPECT_EQ(count("TBOSIGUR"), 1500);
+      const TBOBRAZA a = pageA("001500101");
+      EXPECT_EQ(a.BROJOSIG, 750);
+      EXPECT_EQ(a.KONZNAK, controlNumber(*doSHAOnFile(file)));
+      EXPECT_EQ(lastSequence(1), 1);
+      const auto files = delivered();
+      EXPECT_EQ(files.size(), 1u);  // no staged copy left behind
+      EXPECT_NE(files.at("F0015001.TXT"), filesBefore.at("F0015001.TXT"));
     }
     form.reset();
   }
