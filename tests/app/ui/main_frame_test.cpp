@@ -28,6 +28,7 @@
 #include "app/parameters.h"
 #include "app/ui/about_dialog.h"
 #include "app/ui/desktop.h"
+#include "app/ui/frame_fixture.h"
 #include "app/ui/help_window.h"
 #include "app/ui/not_available.h"
 #include "app/ui/parameters_window.h"
@@ -71,33 +72,21 @@ class RecordingChild : public QWidget, public ToolbarTarget {
   }
 };
 
-QAction* menuItem(MainFrame& frame, const QString& menu, const QString& item) {
-  for (QAction* m : frame.menuBar()->actions())
-    if (m->text() == menu)
-      for (QAction* a : m->menu()->actions())
-        if (a->text() == item) return a;
-  return nullptr;
-}
-
-class Frame : public testing::Test {
+// An empty data directory; today is fixed, as the take-over's item names 2004.
+class EmptyToday : public testing::Test, public test::EmptyStore {
  protected:
-  test::EmptyStore s;
-  std::unique_ptr<MainFrame> frame;
-  std::vector<std::string> messages;
+  void SetUp() override { setenv("KDM_TODAY", "2005-06-15", 1); }
+  void TearDown() override { unsetenv("KDM_TODAY"); }
+};
+
+// A bare frame: no window registered, so its items open their notices.
+class Frame : public test::InFrame<EmptyToday> {
+ protected:
   void SetUp() override {
-    setenv("KDM_TODAY", "2005-06-15", 1);  // the take-over's item names 2004
-    ui::WindowReporter::setMessageHook([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    ui::WindowReporter::setQuestionHook([](QWidget*, const QString&) { return true; });
-    frame = std::make_unique<MainFrame>(*s.store);
+    InFrame::SetUp();
+    frame = std::make_unique<MainFrame>(*store);
     frame->show();
   }
-  void TearDown() override {
-    frame.reset();
-    ui::WindowReporter::setMessageHook({});
-    ui::WindowReporter::setQuestionHook({});
-    unsetenv("KDM_TODAY");
-  }
-  QList<QMdiSubWindow*> children() { return frame->area()->subWindowList(); }
 };
 
 TEST_F(Frame, OpensWithItsCaptionIconAndTheParametersFileOpen) {
@@ -191,14 +180,14 @@ TEST_F(Frame, MenuHoldsEveryItemWithItsHint) {
 }
 
 TEST_F(Frame, HighlightedItemShowsItsHintInTheStatusLine) {
-  QAction* item = menuItem(*frame, q("&Evidencije  "), q("&3. Vrste obveznika"));
+  QAction* item = menuItem(q("&Evidencije  "), q("&3. Vrste obveznika"));
   ASSERT_NE(item, nullptr);
   item->showStatusText(frame.get());
   EXPECT_EQ(frame->statusBar()->currentMessage(), q("Upis, promjena i brisanje vrste obveznika"));
 }
 
 TEST_F(Frame, AnItemOpensANewChildEveryTime) {
-  QAction* item = menuItem(*frame, q("&Evidencije  "), q("&2. Slanje podataka u VALTA"));
+  QAction* item = menuItem(q("&Evidencije  "), q("&2. Slanje podataka u VALTA"));
   ASSERT_NE(item, nullptr);
   item->trigger();
   item->trigger();
@@ -221,7 +210,7 @@ TEST_F(Frame, AnItemOpensANewChildEveryTime) {
 // first list waits.
 TEST_F(Frame, TheSameListTwiceHasItsOwnBuffersAndSeesAChangeAfterReadingAgain) {
   {
-    RecordFile f(*s.store, "TBVRSOBV");
+    RecordFile f(*store, "TBVRSOBV");
     ASSERT_FALSE(f.open());
     Record r = f.blank();
     r.setText(r.index("SIFRA"), "01");
@@ -229,11 +218,11 @@ TEST_F(Frame, TheSameListTwiceHasItsOwnBuffersAndSeesAChangeAfterReadingAgain) {
     ASSERT_FALSE(f.insert(r));
   }
   registerAllWindows(*frame);
-  QAction* item = menuItem(*frame, q("&Evidencije  "), q("&3. Vrste obveznika"));
+  QAction* item = menuItem(q("&Evidencije  "), q("&3. Vrste obveznika"));
   item->trigger();
-  QMdiSubWindow* firstChild = frame->area()->activeSubWindow();
+  QMdiSubWindow* firstChild = active();
   item->trigger();
-  QMdiSubWindow* secondChild = frame->area()->activeSubWindow();
+  QMdiSubWindow* secondChild = active();
   auto* first = qobject_cast<ui::ListWindow*>(firstChild->widget());
   auto* second = qobject_cast<ui::ListWindow*>(secondChild->widget());
   ASSERT_TRUE(first && second);
@@ -245,7 +234,7 @@ TEST_F(Frame, TheSameListTwiceHasItsOwnBuffersAndSeesAChangeAfterReadingAgain) {
 
   frame->area()->setActiveSubWindow(firstChild);
   first->button(ui::ListAction::Change)->click();
-  auto* form = qobject_cast<ui::RecordForm*>(frame->area()->activeSubWindow()->widget());
+  auto* form = activeWindow<ui::RecordForm>();
   ASSERT_TRUE(form);
   EXPECT_FALSE(firstChild->isEnabled());
   EXPECT_TRUE(secondChild->isEnabled());
@@ -272,8 +261,8 @@ TEST_F(Frame, ARegisteredWindowOpensInPlaceOfTheNotice) {
     return w;
   });
   frame->registerWindow(QStringLiteral("BrowseStope"), [](MainFrame&) { return static_cast<QWidget*>(nullptr); });
-  menuItem(*frame, q("&Evidencije  "), q("&1. Poslodavac i zaposlenici"))->trigger();
-  menuItem(*frame, q("&Evidencije  "), q("&7. Stope doprinosa"))->trigger();
+  menuItem(q("&Evidencije  "), q("&1. Poslodavac i zaposlenici"))->trigger();
+  menuItem(q("&Evidencije  "), q("&7. Stope doprinosa"))->trigger();
   EXPECT_EQ(built, 1);
   ASSERT_EQ(children().size(), 1);  // a factory that opens nothing leaves no child
   EXPECT_EQ(children()[0]->windowTitle(), QStringLiteral("Poslodavci"));
@@ -282,9 +271,9 @@ TEST_F(Frame, ARegisteredWindowOpensInPlaceOfTheNotice) {
 
 TEST_F(Frame, ParametersItemCreatesTheRecordFirst) {
   APLPARAM apl;
-  ASSERT_FALSE(readParameters(*s.store, apl));
-  menuItem(*frame, q("&Servisi  "), q("&1. Aplikacijski parametri"))->trigger();
-  ASSERT_TRUE(readParameters(*s.store, apl));
+  ASSERT_FALSE(readParameters(*store, apl));
+  menuItem(q("&Servisi  "), q("&1. Aplikacijski parametri"))->trigger();
+  ASSERT_TRUE(readParameters(*store, apl));
   EXPECT_EQ(apl.NAZIV, "Knjigovodstveni servis");
   EXPECT_EQ(children().size(), 1);
 }
@@ -295,7 +284,7 @@ TEST_F(Frame, ToolbarButtonsReachTheCurrentChildOnly) {
 
   auto* target = new RecordingChild;
   frame->registerWindow(QStringLiteral("BrowseOpcine"), [&](MainFrame&) { return target; });
-  menuItem(*frame, q("&Evidencije  "), q("&8. Gradovi i općine"))->trigger();
+  menuItem(q("&Evidencije  "), q("&8. Gradovi i općine"))->trigger();
   std::vector<ToolbarButton> all;
   for (const ToolbarButtonDef& def : kToolbarButtons) {
     frame->toolbarAction(def.button)->trigger();
@@ -304,7 +293,7 @@ TEST_F(Frame, ToolbarButtonsReachTheCurrentChildOnly) {
   EXPECT_EQ(target->pressed, all);
 
   // A child without toolbar actions becomes current: nothing reaches the target.
-  menuItem(*frame, q("&Evidencije  "), q("&9. Vezne kontrole"))->trigger();
+  menuItem(q("&Evidencije  "), q("&9. Vezne kontrole"))->trigger();
   EXPECT_FALSE(frame->toolbarPressed(ToolbarButton::Insert));
   EXPECT_EQ(target->pressed.size(), all.size());
 
@@ -347,7 +336,7 @@ TEST_F(Frame, SplashClosesAtTheFirstMenuChoice) {
   EXPECT_TRUE(frame->splash()->isVisible());
   EXPECT_EQ(frame->splash()->timer()->interval(), 5000);
   EXPECT_TRUE(frame->splash()->timer()->isActive());
-  menuItem(*frame, q("&Window  "), q("&Cascade"))->trigger();
+  menuItem(q("&Window  "), q("&Cascade"))->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(frame->splash(), nullptr);
 }
@@ -370,7 +359,7 @@ TEST_F(Frame, ExitClosesEveryChildAndTheFrameUnlessOneRefuses) {
   frame->registerWindow(QStringLiteral("BrowseStope"), [&](MainFrame&) { return stubborn; });
   frame->startProcedure(QStringLiteral("BrowseFirme"));
   frame->startProcedure(QStringLiteral("BrowseStope"));
-  QAction* exit = menuItem(*frame, q("&Evidencije  "), q("&X. IZLAZ IZ PROGRAMA"));
+  QAction* exit = menuItem(q("&Evidencije  "), q("&X. IZLAZ IZ PROGRAMA"));
   exit->trigger();
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(children().size(), 1);
@@ -391,10 +380,10 @@ TEST_F(Frame, EditAndWindowItemsWorkOnTheChildren) {
   QApplication::setActiveWindow(frame.get());
   ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 1000));
   field->selectAll();
-  menuItem(*frame, q("&Edit  "), q("Cu&t"))->trigger();
+  menuItem(q("&Edit  "), q("Cu&t"))->trigger();
   EXPECT_EQ(field->text(), QString());
-  menuItem(*frame, q("&Edit  "), q("&Paste"))->trigger();
-  menuItem(*frame, q("&Edit  "), q("&Paste"))->trigger();
+  menuItem(q("&Edit  "), q("&Paste"))->trigger();
+  menuItem(q("&Edit  "), q("&Paste"))->trigger();
   EXPECT_EQ(field->text(), QStringLiteral("ZagrebZagreb"));
 
   // Minimised children line up along the bottom of the area, left to right.
@@ -404,7 +393,7 @@ TEST_F(Frame, EditAndWindowItemsWorkOnTheChildren) {
   b->showMinimized();
   a->move(200, 10);
   b->move(300, 50);
-  menuItem(*frame, q("&Window  "), q("&Arrange Icons"))->trigger();
+  menuItem(q("&Window  "), q("&Arrange Icons"))->trigger();
   const int bottom = frame->area()->viewport()->height();
   EXPECT_EQ(a->geometry().bottom() + 1, bottom);
   EXPECT_EQ(b->geometry().bottom() + 1, bottom);
@@ -442,7 +431,7 @@ TEST_F(Frame, AWindowWaitingForTwoIsUsableOnceBothClosed) {
   EXPECT_FALSE(callerSub->isEnabled());  // the copy window is still open
   copy->reject();
   EXPECT_TRUE(callerSub->isEnabled());
-  EXPECT_EQ(frame->area()->activeSubWindow(), callerSub);
+  EXPECT_EQ(active(), callerSub);
   EXPECT_EQ(closed, (std::vector<std::string>{"report", "other", "copy"}));
 }
 
@@ -453,7 +442,7 @@ TEST_F(Frame, PositionsAreKeptInTheIniFilePerProcedure) {
   frame->resize(900, 650);
   frame->close();
 
-  QSettings ini(QString::fromStdString(s.dir.file("kd_2005.INI")), QSettings::IniFormat);
+  QSettings ini(QString::fromStdString(dir.file("kd_2005.INI")), QSettings::IniFormat);
   EXPECT_EQ(ini.value("BrowseOpcine/X").toInt(), 30);
   EXPECT_EQ(ini.value("BrowseOpcine/Y").toInt(), 40);
   EXPECT_EQ(ini.value("BrowseOpcine/Width").toInt(), 500);
@@ -461,7 +450,7 @@ TEST_F(Frame, PositionsAreKeptInTheIniFilePerProcedure) {
   EXPECT_EQ(ini.value("Main/Width").toInt(), 900);
   EXPECT_EQ(ini.value("Main/Height").toInt(), 650);
 
-  MainFrame again(*s.store);
+  MainFrame again(*store);
   EXPECT_EQ(again.size(), QSize(900, 650));
   again.show();
   QMdiSubWindow* back = again.startProcedure(QStringLiteral("BrowseOpcine"));
@@ -515,16 +504,16 @@ TEST_F(Frame, EveryTopicAWindowOrItsButtonNamesHasAPage) {
     form("start", ui::updateTBOSNOBRDeclaration(r));
     form("start", ui::updateTBOZNSTADeclaration(r));
     form("start", ui::updateTBOPCINEDeclaration(r, GLO));
-    form("start", ui::updateTBSTOPEDeclaration(r, *s.store));
+    form("start", ui::updateTBSTOPEDeclaration(r, *store));
     form("start", ui::controlRowFormDeclaration(r));
-    form("start", ui::updateNewZaposleniDeclaration(*s.store, GLO, pos, r));
+    form("start", ui::updateNewZaposleniDeclaration(*store, GLO, pos, r));
     form("start", ui::updateGreskaDeclaration(r));
     form("start", ui::updateReviewDeclaration(true, r));
     form("start", ui::updateTBTMPDATDeclaration(r));
   }
   form("start", ui::browseZaposleniciDeclaration());
-  form("start", ui::newCitObrazacADeclaration(*s.store, GLO));
-  form("start", ui::updateArhivaTBOSIGURDeclaration(*s.store));
+  form("start", ui::newCitObrazacADeclaration(*store, GLO));
+  form("start", ui::updateArhivaTBOSIGURDeclaration(*store));
   form("start", ui::pregledValtaaDeclaration());
   form("start", ui::parametersFormDeclaration(GLO));
   for (ui::CopyKind k : {ui::CopyKind::AfterObligor, ui::CopyKind::AfterCollective, ui::CopyKind::Again})

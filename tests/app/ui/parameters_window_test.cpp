@@ -4,15 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 
 #include "app/parameters.h"
-#include "app/ui/main_frame.h"
-#include "app/ui/windows.h"
+#include "app/ui/frame_fixture.h"
 #include "register/register_fixture.h"
 
 namespace kdm::ui {
@@ -157,15 +153,11 @@ TEST_F(ParametersWindow, EveryFieldIsNamedByItsPromptAndTheMenuOpensIt) {
   }
 
   MainFrame frame(*store);
-  registerAllWindows(frame);
-  frame.show();
-  QAction* item = nullptr;
-  for (QAction* m : frame.menuBar()->actions())
-    for (QAction* a : m->menu() ? m->menu()->actions() : QList<QAction*>{})
-      if (a->text() == QStringLiteral("&1. Aplikacijski parametri")) item = a;
+  registerAndShow(frame);
+  QAction* item = menuItem(frame, QStringLiteral("&1. Aplikacijski parametri"));
   ASSERT_NE(item, nullptr);
   item->trigger();
-  QMdiSubWindow* sub = frame.area()->activeSubWindow();
+  QMdiSubWindow* sub = active(frame);
   ASSERT_NE(sub, nullptr);
   auto* form = qobject_cast<RecordForm*>(sub->widget());
   ASSERT_NE(form, nullptr);
@@ -173,7 +165,7 @@ TEST_F(ParametersWindow, EveryFieldIsNamedByItsPromptAndTheMenuOpensIt) {
   // Prekini closes its child window.
   QTest::keyClick(form, Qt::Key_Escape);
   QApplication::processEvents();
-  EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
+  EXPECT_TRUE(children(frame).isEmpty());
 }
 
 }  // namespace kdm::ui

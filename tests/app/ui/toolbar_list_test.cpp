@@ -6,8 +6,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
-#include "app/ui/main_frame.h"
-#include "app/ui/windows.h"
+#include "app/ui/frame_fixture.h"
 #include "data/records.h"
 #include "data/seed.h"
 #include "register/obligor.h"
@@ -32,8 +31,7 @@ TEST(ToolbarOnAList, MovesThroughTheRowsAndReachesTheLocator) {
     ASSERT_FALSE(pos.insert());
   }
   MainFrame frame(*store);
-  registerAllWindows(frame);
-  frame.show();
+  test::registerAndShow(frame);
   QMdiSubWindow* sub = frame.startProcedure(QStringLiteral("BrowseFirme"));
   ASSERT_TRUE(sub);
   auto* list = qobject_cast<ui::ListWindow*>(sub->widget());

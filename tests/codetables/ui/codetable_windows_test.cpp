@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,9 +13,8 @@
 #include <QSet>
 #include <QTest>
 
-#include "app/ui/main_frame.h"
+#include "app/ui/frame_fixture.h"
 #include "checks/checks.h"
-#include "app/ui/windows.h"
 #include "codetables/ui/codetable_windows.h"
 #include "register/register_fixture.h"
 #include "print/preview_capture.h"
@@ -309,8 +307,7 @@ TEST_F(CodeTableWindows, EveryFormFieldIsNamedByItsPrompt) {
 // first column and a locator whose tooltip says what it looks for.
 TEST_F(CodeTableWindows, EachMenuItemOpensItsList) {
   MainFrame frame(*store);
-  registerAllWindows(frame);
-  frame.show();
+  registerAndShow(frame);
   struct Case {
     const char* item;
     const char* caption;
@@ -336,7 +333,7 @@ TEST_F(CodeTableWindows, EachMenuItemOpensItsList) {
       if (a->text() == QString::fromUtf8(c.item)) item = a;
     ASSERT_TRUE(item);
     item->trigger();
-    auto* list = qobject_cast<ListWindow*>(frame.area()->activeSubWindow()->widget());
+    auto* list = activeWindow<ListWindow>(frame);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle().toStdString(), c.caption);
     ASSERT_EQ(list->model()->columnCount(), static_cast<int>(c.headers.size()));

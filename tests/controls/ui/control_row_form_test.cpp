@@ -5,14 +5,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/ui/main_frame.h"
-#include "app/ui/windows.h"
+#include "app/ui/frame_fixture.h"
 #include "controls/ui/stablo.h"
 #include "register/register_fixture.h"
 #include "print/preview_capture.h"
@@ -201,8 +199,7 @@ TEST_F(ControlRowForm, TheCaptionNamesTheFileAndTheLineUnderTheHeadingTheRequest
 // reloads the tree with the cursor back on its item.
 TEST_F(ControlRowForm, TheTreeOpensTheFormOnALevelThreeItemOnly) {
   MainFrame frame(*store);
-  registerAllWindows(frame);
-  frame.show();
+  registerAndShow(frame);
   QMdiSubWindow* sub = frame.startProcedure(QStringLiteral("Stablo"));
   ASSERT_NE(sub, nullptr);
   auto* tree = qobject_cast<Stablo*>(sub->widget());
@@ -210,12 +207,12 @@ TEST_F(ControlRowForm, TheTreeOpensTheFormOnALevelThreeItemOnly) {
 
   tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0));
   QTest::mouseClick(tree->button(QStringLiteral("&Promijeni")), Qt::LeftButton);
-  EXPECT_EQ(frame.area()->subWindowList().size(), 1);
+  EXPECT_EQ(children(frame).size(), 1);
 
   tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0)->child(0)->child(0));
   QTest::mouseClick(tree->button(QStringLiteral("&Promijeni")), Qt::LeftButton);
-  ASSERT_EQ(frame.area()->subWindowList().size(), 2);
-  QMdiSubWindow* formSub = frame.area()->activeSubWindow();
+  ASSERT_EQ(children(frame).size(), 2);
+  QMdiSubWindow* formSub = active(frame);
   auto* f = qobject_cast<RecordForm*>(formSub->widget());
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -229,16 +226,16 @@ TEST_F(ControlRowForm, TheTreeOpensTheFormOnALevelThreeItemOnly) {
   QTest::mouseClick(f->okButton(), Qt::LeftButton);
   EXPECT_EQ(row("01", "01", "11")->IZNOS10, ">0");
   EXPECT_TRUE(sub->isEnabled());
-  EXPECT_EQ(frame.area()->activeSubWindow(), sub);
+  EXPECT_EQ(active(frame), sub);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(frame.area()->subWindowList().size(), 1);
+  EXPECT_EQ(children(frame).size(), 1);
   EXPECT_EQ(tree->tree()->currentItem()->text(0).toStdString(), "11 11 - Radni odnos kod pravne osobe");
   // Zatvori closes the frame's child, not only the tree inside it.
   QTest::mouseClick(tree->button(QStringLiteral("&Dodaj")), Qt::LeftButton);
-  ASSERT_EQ(frame.area()->subWindowList().size(), 2);
-  qobject_cast<RecordForm*>(frame.area()->activeSubWindow()->widget())->reject();
+  ASSERT_EQ(children(frame).size(), 2);
+  activeWindow<RecordForm>(frame)->reject();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ASSERT_EQ(frame.area()->subWindowList().size(), 1);
+  ASSERT_EQ(children(frame).size(), 1);
   EXPECT_TRUE(sub->isEnabled());
 
   test::PreviewCapture printed;
@@ -248,7 +245,7 @@ TEST_F(ControlRowForm, TheTreeOpensTheFormOnALevelThreeItemOnly) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("TEXTSIF.TXT")));
   QTest::mouseClick(tree->button(QStringLiteral("&Zatvori")), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
+  EXPECT_TRUE(children(frame).isEmpty());
 }
 
 }  // namespace kdm::ui

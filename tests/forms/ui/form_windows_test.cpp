@@ -6,9 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,8 +20,7 @@
 #include <fstream>
 #include <map>
 
-#include "app/ui/main_frame.h"
-#include "app/ui/windows.h"
+#include "app/ui/frame_fixture.h"
 #include "forms/form_creation.h"
 #include "forms/ui/form_windows.h"
 #include "forms/ui/page_a_windows.h"
@@ -579,8 +576,7 @@ TEST_F(FormingWindow, TheListOfFormsOpensPageAAndDeletesAFormWithItsRows) {
 // its "&Uputa za obradu" the processing topic.
 TEST_F(FormingWindow, TheWindowsHelpIsTheDeliveryItsButtonsTheProcessing) {
   MainFrame frame(*store);
-  registerAllWindows(frame);
-  frame.show();
+  registerAndShow(frame);
   QMdiSubWindow* sub = frame.startProcedure(QStringLiteral("NewFormObrazac"));
   ASSERT_TRUE(sub);
   auto* forming = qobject_cast<RecordForm*>(sub->widget());
@@ -595,27 +591,20 @@ TEST_F(FormingWindow, TheWindowsHelpIsTheDeliveryItsButtonsTheProcessing) {
 
 TEST_F(FormingWindow, TheMenuOpensTheWindows) {
   MainFrame frame(*store);
-  registerAllWindows(frame);
-  frame.show();
-  auto item = [&](const char* text) {
-    for (QAction* m : frame.menuBar()->actions())
-      for (QAction* a : m->menu() ? m->menu()->actions() : QList<QAction*>{})
-        if (a->text() == QString::fromUtf8(text)) return a;
-    return static_cast<QAction*>(nullptr);
-  };
-  ASSERT_TRUE(item("&2. Slanje podataka u VALTA"));
-  item("&2. Slanje podataka u VALTA")->trigger();
-  auto* forming = qobject_cast<RecordForm*>(frame.area()->activeSubWindow()->widget());
+  registerAndShow(frame);
+  ASSERT_TRUE(menuItem(frame, "&2. Slanje podataka u VALTA"));
+  menuItem(frame, "&2. Slanje podataka u VALTA")->trigger();
+  auto* forming = activeWindow<RecordForm>(frame);
   ASSERT_TRUE(forming);
   EXPECT_EQ(forming->windowTitle(), "Formiranje obrazaca K-Dm");
-  item("&2. Pregled slanja u VALTA")->trigger();
-  auto* list = qobject_cast<ListWindow*>(frame.area()->activeSubWindow()->widget());
+  menuItem(frame, "&2. Pregled slanja u VALTA")->trigger();
+  auto* list = activeWindow<ListWindow>(frame);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->windowTitle(), "Pregled slanja podataka u Valta");
-  ASSERT_EQ(frame.area()->subWindowList().size(), 2);
+  ASSERT_EQ(children(frame).size(), 2);
   forming->reject();
   QApplication::processEvents();
-  EXPECT_EQ(frame.area()->subWindowList().size(), 1);
+  EXPECT_EQ(children(frame).size(), 1);
   EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
 }
 

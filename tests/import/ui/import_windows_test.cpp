@@ -6,9 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -18,8 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ui/main_frame.h"
-#include "app/ui/windows.h"
+#include "app/ui/frame_fixture.h"
 #include "import/payroll_fixture.h"
 #include "import/ui/file_entry.h"
 #include "import/ui/import_windows.h"
@@ -537,8 +534,7 @@ TEST_F(ImportWindows, TheResultWindowShowsTheCountsOfALargeFile) {
 // window's child window with it.
 TEST_F(ImportWindows, TheMenuOpensTheWindows) {
   MainFrame frame(*store);
-  registerAllWindows(frame);
-  frame.show();
+  test::registerAndShow(frame);
   struct Item {
     const char* text;
     const char* title;
@@ -548,19 +544,16 @@ TEST_F(ImportWindows, TheMenuOpensTheWindows) {
       {"&3. Preuzimanje podataka", "Formiranje obrazaca K-Dm na temelju preuzetih podataka"},
   };
   for (const Item& i : items) {
-    QAction* item = nullptr;
-    for (QAction* m : frame.menuBar()->actions())
-      for (QAction* a : m->menu() ? m->menu()->actions() : QList<QAction*>{})
-        if (a->text() == QString::fromUtf8(i.text)) item = a;
+    QAction* item = test::menuItem(frame, QString::fromUtf8(i.text));
     ASSERT_TRUE(item) << i.text;
     item->trigger();
-    QMdiSubWindow* sub = frame.area()->activeSubWindow();
+    QMdiSubWindow* sub = test::active(frame);
     ASSERT_TRUE(sub) << i.text;
     EXPECT_EQ(sub->widget()->windowTitle(), QString::fromUtf8(i.title));
     if (auto* form = qobject_cast<RecordForm*>(sub->widget())) {
       QTest::keyClick(form, Qt::Key_Escape);
       QApplication::processEvents();
-      EXPECT_TRUE(frame.area()->subWindowList().isEmpty()) << i.text;
+      EXPECT_TRUE(test::children(frame).isEmpty()) << i.text;
     } else {
       sub->close();
     }

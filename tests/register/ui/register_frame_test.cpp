@@ -1,42 +1,32 @@
 // The register's windows inside the frame: a window started from another
 // opens as a child of the frame, only its caller waits for it, its place is
 // kept by its own name, and its "Upute" and the toolbar reach it.
-#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 
-#include "app/ui/main_frame.h"
-#include "app/ui/windows.h"
+#include "app/ui/frame_fixture.h"
 #include "controls/ui/stablo.h"
 #include "register/employee.h"
 #include "register/obligor.h"
 #include "register/register_fixture.h"
 #include "ui/list_window.h"
 #include "ui/record_form.h"
-#include "ui/window_reporter.h"
 
 namespace kdm::ui {
 
 using namespace test;
 
-class RegisterInFrame : public RegisterStore {
+class RegisterInFrame : public InFrame<RegisterStore> {
  protected:
-  std::vector<std::string> messages;
-  std::unique_ptr<MainFrame> frame;
-
   void SetUp() override {
-    RegisterStore::SetUp();
-    WindowReporter::setMessageHook([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    WindowReporter::setQuestionHook([](QWidget*, const QString&) { return true; });
+    InFrame::SetUp();
     File<TBPOSLOD> pos(*store);
     ASSERT_FALSE(pos.open());
     primeNewObligor(pos.rec);
@@ -45,30 +35,9 @@ class RegisterInFrame : public RegisterStore {
     pos.rec.VRSTOBVEZNIKA = "01";
     pos.rec.MB01 = kMb1;
     ASSERT_FALSE(pos.insert());
-    frame = std::make_unique<MainFrame>(*store);
-    registerAllWindows(*frame);
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-  }
-  void TearDown() override {
-    frame.reset();
-    WindowReporter::setMessageHook({});
-    WindowReporter::setQuestionHook({});
-    RegisterStore::TearDown();
+    openFrame();
   }
 
-  QAction* menuItem(const char* text) {
-    for (QAction* m : frame->menuBar()->actions())
-      for (QAction* a : m->menu()->actions())
-        if (a->text() == QString::fromUtf8(text)) return a;
-    return nullptr;
-  }
-  QList<QMdiSubWindow*> children() { return frame->area()->subWindowList(); }
-  QMdiSubWindow* active() { return frame->area()->activeSubWindow(); }
-  template <class W>
-  W* activeWindow() {
-    return active() ? qobject_cast<W*>(active()->widget()) : nullptr;
-  }
   ListWindow* openObligors() {
     menuItem("&1. Poslodavac i zaposlenici")->trigger();
     return activeWindow<ListWindow>();
@@ -84,7 +53,6 @@ class RegisterInFrame : public RegisterStore {
     for (QChar c : QString::fromUtf8(text))
       QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
-  static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
 // The obligor form started from the list: a child of the frame, nothing

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
@@ -21,8 +20,7 @@
 #include <initializer_list>
 #include <filesystem>
 
-#include "app/ui/main_frame.h"
-#include "app/ui/windows.h"
+#include "app/ui/frame_fixture.h"
 #include "forms/form_creation.h"
 #include "platform/hash.h"
 #include "platform/text.h"
@@ -487,8 +485,7 @@ TEST_F(CheckWindows, TheRowFormChangesOnlyTheStoredResult) {
 TEST_F(CheckWindows, InTheFrameTheReviewsAreChildrenAndClosingAsks) {
   const std::string big = damagedFile(3000);
   MainFrame frame(*store);
-  registerAllWindows(frame);
-  frame.show();
+  test::registerAndShow(frame);
   QMdiSubWindow* sub = frame.startProcedure(QStringLiteral("KontrolaIzlaza"));
   ASSERT_TRUE(sub);
   auto* form = qobject_cast<RecordForm*>(sub->widget());
@@ -510,7 +507,7 @@ TEST_F(CheckWindows, InTheFrameTheReviewsAreChildrenAndClosingAsks) {
   // The review opened last, a child beside the window.
   auto review = [&](const char* text) -> ListWindow* {
     form->ownButton(q(text))->click();
-    QList<QMdiSubWindow*> children = frame.area()->subWindowList();
+    QList<QMdiSubWindow*> children = test::children(frame);
     EXPECT_EQ(children.size(), 2);
     EXPECT_FALSE(sub->isEnabled());
     return qobject_cast<ListWindow*>(children.back()->widget());
@@ -528,7 +525,7 @@ TEST_F(CheckWindows, InTheFrameTheReviewsAreChildrenAndClosingAsks) {
   form->reject();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
+  EXPECT_TRUE(test::children(frame).isEmpty());
   EXPECT_TRUE(frame.close());
 }
 

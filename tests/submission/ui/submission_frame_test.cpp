@@ -2,14 +2,10 @@
 // after forming, the reviews of a check and their row form open as children
 // of the frame, each disabling only the window that opened it, while the
 // menu opens other windows meanwhile; each keeps its place by its own name.
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -17,29 +13,22 @@
 
 #include <filesystem>
 
-#include "app/ui/main_frame.h"
-#include "app/ui/windows.h"
+#include "app/ui/frame_fixture.h"
 #include "forms/ui/form_windows.h"
 #include "register/register_fixture.h"
 #include "ui/background_run.h"
 #include "ui/list_window.h"
 #include "ui/record_form.h"
-#include "ui/window_reporter.h"
 
 namespace kdm::ui {
 namespace {
 
 using namespace test;
 
-class SubmissionInFrame : public RegisterStore {
+class SubmissionInFrame : public InFrame<RegisterStore> {
  protected:
-  std::vector<std::string> messages;
-  std::unique_ptr<MainFrame> frame;
-
   void SetUp() override {
-    RegisterStore::SetUp();
-    WindowReporter::setMessageHook([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    WindowReporter::setQuestionHook([](QWidget*, const QString&) { return true; });
+    InFrame::SetUp();
     const std::string outDir = dir.file("izlaz");
     std::filesystem::create_directory(outDir);
     File<APLPARAM> apl(*store);
@@ -74,38 +63,13 @@ class SubmissionInFrame : public RegisterStore {
     rad.rec.DODANA = 31;
     rad.rec.IZNOS7 = rad.rec.IZNOS8 = dec("100.00");
     ASSERT_FALSE(rad.add());
-    frame = std::make_unique<MainFrame>(*store);
-    registerAllWindows(*frame);
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-  }
-  void TearDown() override {
-    frame.reset();
-    WindowReporter::setMessageHook({});
-    WindowReporter::setQuestionHook({});
-    RegisterStore::TearDown();
+    openFrame();
   }
 
-  QMdiSubWindow* chooseMenu(const char* text) {
-    for (QAction* m : frame->menuBar()->actions())
-      for (QAction* a : m->menu() ? m->menu()->actions() : QList<QAction*>{})
-        if (a->text() == QString::fromUtf8(text)) {
-          a->trigger();
-          return frame->area()->activeSubWindow();
-        }
-    ADD_FAILURE() << text;
-    return nullptr;
-  }
-  QMdiSubWindow* active() { return frame->area()->activeSubWindow(); }
-  template <class W>
-  W* widgetOf(QMdiSubWindow* sub) {
-    return sub ? qobject_cast<W*>(sub->widget()) : nullptr;
-  }
-  static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
   // The windows of the frame that take input.
   std::vector<QString> usable() {
     std::vector<QString> titles;
-    for (QMdiSubWindow* sub : frame->area()->subWindowList())
+    for (QMdiSubWindow* sub : children())
       if (sub->isEnabled()) titles.push_back(sub->widget()->windowTitle());
     return titles;
   }
