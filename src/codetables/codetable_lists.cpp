@@ -84,19 +84,10 @@ bool printList(DataStore& store, ListingSink& sink, Reporter& out, const ListDef
   head.width = def.width;
   sink.begin(head);
 
-  const std::int64_t total = file.count();
-  std::int64_t done = 0;
-  while (sink.keepGoing()) {
-    if ((e = file.next())) break;
-    sink.record(def.lines(file.rec));
-    out.progress(++done, total);
-  }
-  if (!e) return false;  // cancelled
-  if (e.kind() != ErrorCode::NoMoreRecords) {
-    out.message("Greška kod čitanja " + label + " " + e.text);
-    return false;
-  }
-  return true;
+  return readListing(file, sink, out, file.count(), [&](const T& rec) {
+    sink.record(def.lines(rec));
+    return true;
+  });
 }
 
 // The four tables of a code and its description: the code in a column as

@@ -85,13 +85,9 @@ bool IspisiKontrole(DataStore& store, ListingSink& sink, Reporter& out) {
   head.width = static_cast<int>(std::max<std::size_t>(69, charCount(kColumns)));
   sink.begin(head);
 
-  const std::int64_t total = vez.count();
-  std::int64_t done = 0;
   std::string vob, voi;
-  bool first = true;
-  while (sink.keepGoing()) {
-    if ((e = vez.next())) break;
-    const VEZNATAB& row = vez.rec;
+  bool first = true, unwritten = false;
+  bool read = readListing(vez, sink, out, vez.count(), [&](const VEZNATAB& row) {
     if (first || !sameText(row.VOB, vob) || !sameText(row.VOI, voi)) {
       first = false;
       vob = row.VOB;
@@ -101,15 +97,12 @@ bool IspisiKontrole(DataStore& store, ListingSink& sink, Reporter& out) {
     sink.record({controlPrintLine(row)});
     if (Error w = text.appendLine(controlExportLine(row))) {
       out.message("Greška kod upisa TEXTSIF.TXT " + w.text);
-      return abandon();
+      unwritten = true;
+      return false;
     }
-    out.progress(++done, total);
-  }
-  if (!e) return abandon();  // cancelled
-  if (e.kind() != ErrorCode::NoMoreRecords) {
-    out.message("Greška kod čitanja VEZNATAB " + e.text);
-    return abandon();
-  }
+    return true;
+  });
+  if (!read || unwritten) return abandon();
   Error c = text.close();
   if (!c) c = syncFile(temporary);
   if (!c) c = renameSynced(temporary, path);

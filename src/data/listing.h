@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "data/record_layer.h"
+#include "platform/report.h"
+
 namespace kdm {
 
 // What stands on every page apart from the records.
@@ -61,6 +64,28 @@ class CollectedListing : public ListingSink {
   ListingHead head;
   std::vector<Entry> entries;
 };
+
+// The reading of every list: the records of `file` from its position on go
+// to `each` (which hands their lines to the sink) while the sink keeps
+// going, with progress of `total`; `each` returns false past the records
+// the list shows. False when the user cancelled or a record could not be
+// read ("Greška kod čitanja " + the file's label, reported).
+template <class T, class Each>
+bool readListing(File<T>& file, ListingSink& sink, Reporter& out, std::int64_t total, Each each) {
+  std::int64_t done = 0;
+  Error e;
+  while (sink.keepGoing()) {
+    if ((e = file.next())) break;
+    if (!each(file.rec)) return true;
+    out.progress(++done, total);
+  }
+  if (!e) return false;  // cancelled
+  if (e.kind() != ErrorCode::NoMoreRecords) {
+    out.message(std::string("Greška kod čitanja ") + T::kLabel + " " + e.text);
+    return false;
+  }
+  return true;
+}
 
 // The date and time of printing as the lists show them: today as "D6."
 // (the day with a leading blank) and the time as "T1".

@@ -119,19 +119,10 @@ bool PrintPoslodavci(DataStore& store, ListingSink& sink, Reporter& out) {
   head.width = static_cast<int>(std::max(charCount(head.columns[0]), kObligorWidth));
   sink.begin(head);
 
-  const std::int64_t total = pos.count();
-  std::int64_t done = 0;
-  while (sink.keepGoing()) {
-    if ((e = pos.next())) break;
-    sink.record(obligorLines(pos.rec));
-    out.progress(++done, total);
-  }
-  if (!e) return false;  // cancelled
-  if (e.kind() != ErrorCode::NoMoreRecords) {
-    out.message("Greška kod čitanja TBPOSLOD " + e.text);
-    return false;
-  }
-  return true;
+  return readListing(pos, sink, out, pos.count(), [&](const TBPOSLOD& rec) {
+    sink.record(obligorLines(rec));
+    return true;
+  });
 }
 
 bool PrintOsiguranici(const Globals& GLO, DataStore& store, ListingSink& sink, Reporter& out) {
@@ -174,19 +165,11 @@ bool PrintOsiguranici(const Globals& GLO, DataStore& store, ListingSink& sink, R
   head.width = static_cast<int>(charCount(head.columns[0]));
   sink.begin(head);
 
-  std::int64_t done = 0;
-  while (sink.keepGoing()) {
-    if ((e = rad.next())) break;
-    if (rad.rec.REDBROJ != GLO.Firma) return true;  // past the obligor's rows
-    sink.record({rowLine(rad.rec)});
-    out.progress(++done, total);
-  }
-  if (!e) return false;  // cancelled
-  if (e.kind() != ErrorCode::NoMoreRecords) {
-    out.message("Greška kod čitanja TBZAPOSL " + e.text);
-    return false;
-  }
-  return true;
+  return readListing(rad, sink, out, total, [&](const TBZAPOSL& rec) {
+    if (rec.REDBROJ != GLO.Firma) return false;  // past the obligor's rows
+    sink.record({rowLine(rec)});
+    return true;
+  });
 }
 
 }  // namespace kdm

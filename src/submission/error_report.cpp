@@ -59,19 +59,10 @@ bool IzvjesceOgreskama(DataStore& store, ListingSink& sink, Reporter& out) {
   head.width = static_cast<int>(kMessageColumn + kPieceWidth);
   sink.begin(head);
 
-  const std::int64_t total = findings.count();
-  std::int64_t done = 0;
-  while (sink.keepGoing()) {
-    if ((e = findings.next())) break;
-    sink.record(errorReportLines(findings.rec));
-    out.progress(++done, total);
-  }
-  if (!e) return false;  // cancelled
-  if (e.kind() != ErrorCode::NoMoreRecords) {
-    out.message("Greška kod čitanja TBIZLAZ1 " + e.text);
-    return false;
-  }
-  return true;
+  return readListing(findings, sink, out, findings.count(), [&](const TBIZLAZ1& rec) {
+    sink.record(errorReportLines(rec));
+    return true;
+  });
 }
 
 }  // namespace kdm

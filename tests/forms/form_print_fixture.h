@@ -2,37 +2,14 @@
 // page-B rows), for the printouts of pages A and B.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "data/record_layer.h"
-#include "data/records.h"
-#include "data/seed.h"
-#include "platform/report.h"
-#include "temp_dir.h"
+#include "register/register_fixture.h"
 
 namespace kdm::test {
 
-class FormPrintStore : public testing::Test {
- protected:
-  TempDir dir;
-  std::unique_ptr<DataStore> store;
-  Globals GLO;
-  CollectingReporter out;
-
-  void SetUp() override {
-    setenv("KDM_TODAY", "2005-06-15", 1);
-    InitResult result;
-    ASSERT_FALSE(initDataDirectory(dir.path(), result));
-    ASSERT_FALSE(DataStore::open(dir.path(), false, store));
-  }
-  void TearDown() override { unsetenv("KDM_TODAY"); }
-
+class FormPrintStore : public RegisterStore {
  public:
   static TBOBRAZA pageA(const std::string& identifier, const std::string& type = "01") {
     TBOBRAZA a;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/globals.h"
@@ -26,6 +27,30 @@ inline constexpr const char* kMbg = "0101990330000";
 inline constexpr const char* kMbg2 = "1503985335015";
 
 inline Decimal dec(const char* text) { return *Decimal::parse(text); }
+
+// A member's May 2005 pay under obligor type 01, calculation 01, basis 11,
+// as it passes the checks of saving.
+inline TBZAPOSL mayRow(int obligorNumber, const std::string& jmbg, const std::string& name) {
+  TBZAPOSL rad;
+  rad.REDBROJ = static_cast<std::int16_t>(obligorNumber);
+  rad.JMBG = jmbg;
+  rad.PREZIME = name;
+  rad.OPCINA = "1333";
+  rad.OSNOVA3 = "1";
+  rad.VRSOBV = "01";
+  rad.VRSTAUPLA = "01";
+  rad.CLANDN = "D";
+  rad.OSNOVA1 = "11";
+  rad.GODOBRA = 2005;
+  rad.MJEOBRA = 5;
+  rad.ODDANA = 1;
+  rad.DODANA = 31;
+  rad.IZNOS7 = rad.IZNOS8 = dec("10000.00");
+  rad.IZNOS9 = dec("1500.00");
+  rad.IZNOS10 = dec("500.00");
+  rad.IZNOS11 = dec("7000.00");
+  return rad;
+}
 
 class RegisterStore : public testing::Test {
  protected:

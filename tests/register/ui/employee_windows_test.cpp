@@ -48,26 +48,9 @@ class EmployeeWindows : public RegisterStore {
     RegisterStore::TearDown();
   }
 
-  // A member's May 2005 pay under obligor type 01, calculation 01, basis 11.
+  // A member's May 2005 pay, stored.
   TBZAPOSL stored(int obligorNumber, const char* jmbg, const char* name) {
-    TBZAPOSL rad;
-    rad.REDBROJ = static_cast<std::int16_t>(obligorNumber);
-    rad.JMBG = jmbg;
-    rad.PREZIME = name;
-    rad.OPCINA = "1333";
-    rad.OSNOVA3 = "1";
-    rad.VRSOBV = "01";
-    rad.VRSTAUPLA = "01";
-    rad.CLANDN = "D";
-    rad.OSNOVA1 = "11";
-    rad.GODOBRA = 2005;
-    rad.MJEOBRA = 5;
-    rad.ODDANA = 1;
-    rad.DODANA = 31;
-    rad.IZNOS7 = rad.IZNOS8 = dec("10000.00");
-    rad.IZNOS9 = dec("1500.00");
-    rad.IZNOS10 = dec("500.00");
-    rad.IZNOS11 = dec("7000.00");
+    TBZAPOSL rad = mayRow(obligorNumber, jmbg, name);
     CollectingReporter rep;
     EXPECT_TRUE(saveEmployeeRow(GLO, *store, rad, true, 0, rep)) << testing::PrintToString(rep.messages);
     return rad;

@@ -127,23 +127,7 @@ TEST_F(RegisterInFrame, TheWindowsTheyStartKeepTheirPlaceByTheirOwnNames) {
 // beside the row form, and closing the frame closes them all.
 TEST_F(RegisterInFrame, UputeToolbarAndTheControlTreeOfTheRowForm) {
   {
-    TBZAPOSL rad;
-    rad.REDBROJ = 1;
-    rad.JMBG = kMbg;
-    rad.PREZIME = "Horvat Ana";
-    rad.OPCINA = "1333";
-    rad.OSNOVA3 = "1";
-    rad.VRSOBV = rad.VRSTAUPLA = "01";
-    rad.CLANDN = "D";
-    rad.OSNOVA1 = "11";
-    rad.GODOBRA = 2005;
-    rad.MJEOBRA = 5;
-    rad.ODDANA = 1;
-    rad.DODANA = 31;
-    rad.IZNOS7 = rad.IZNOS8 = dec("10000.00");
-    rad.IZNOS9 = dec("1500.00");
-    rad.IZNOS10 = dec("500.00");
-    rad.IZNOS11 = dec("7000.00");
+    TBZAPOSL rad = mayRow(1, kMbg, "Horvat Ana");
     CollectingReporter rep;
     ASSERT_TRUE(saveEmployeeRow(GLO, *store, rad, true, 0, rep)) << testing::PrintToString(rep.messages);
     File<TBOSIGUR> osi(*store);
